@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything, incrementally: core to WebAssembly, the interface bundle, then the
+# native tree (core, tests, solver, command-line tool, host with the bundle embedded).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=${QUORVEL_JOBS:-$(nproc)}
+
+if [ ! -f build/wasm/build.ninja ]; then
+  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+NODE_PATH=/usr/share/nodejs cmake --build build/wasm -j "$jobs"
+
+if [ -f ui/package.json ]; then
+  (cd ui && QUORVEL_CORE="$root/build/wasm/core/core.mjs" npm run --silent build)
+fi
+
+if [ ! -f build/native/build.ninja ]; then
+  cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build build/native -j "$jobs"
