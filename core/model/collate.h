@@ -8,6 +8,7 @@
 //   std::sort(rooms.begin(), rooms.end(), CollateLess{Digits::Numeric});  // "Sala 2", "Sala 10"
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace quorvel {
@@ -30,5 +31,15 @@ struct CollateLess {
     return c != 0 ? c < 0 : a < b;
   }
 };
+
+// The text without blanks (white space, including no-break spaces) at either end.
+std::string_view trimBlanks(std::string_view text);
+
+// Upper case of a UTF-8 text by Unicode rules ("ção" → "ÇÃO"), as codes are stored.
+std::string upperCase(std::string_view text);
+
+// How codes and class names are compared: trimmed, then upper case. Empty keys are never
+// duplicates of one another.
+std::string comparisonKey(std::string_view text);
 
 }  // namespace quorvel
