@@ -1,7 +1,127 @@
+// The calls of the document file format and the document store.
+#include "core/wasm/api_document.h"
+
+#include <string>
+
+#include "core/edit/actions.h"
+#include "core/model/document_format.h"
+#include "core/model/ids.h"
 #include "core/wasm/api.h"
 
 namespace quorvel::api {
 
-void registerDocumentApi(HandlerTable& table) { (void)table; }
+using nlohmann::json;
+
+json storeStateJson(const DocumentStore& store) {
+  json state = json::object();
+  state["open"] = store.isOpen();
+  state["path"] = store.path() ? json(*store.path()) : json(nullptr);
+  state["dirty"] = store.dirty();
+  state["canUndo"] = store.canUndo();
+  state["canRedo"] = store.canRedo();
+  state["undoCount"] = store.undoCount();
+  state["redoCount"] = store.redoCount();
+  state["revision"] = store.revision();
+  return state;
+}
+
+namespace {
+
+[[noreturn]] void invalidArguments(const char* call) {
+  throw ApiFailure{std::string("Argumentos inválidos para ") + call};
+}
+
+const json& argument(const json& args, const char* name, const char* call) {
+  if (!args.is_object()) invalidArguments(call);
+  auto it = args.find(name);
+  if (it == args.end()) invalidArguments(call);
+  return *it;
+}
+
+const std::string& textArgument(const json& args, const char* name, const char* call) {
+  const json& value = argument(args, name, call);
+  if (!value.is_string()) invalidArguments(call);
+  return value.get_ref<const std::string&>();
+}
+
+std::optional<std::string> optionalTextArgument(const json& args, const char* name, const char* call) {
+  if (!args.is_object()) invalidArguments(call);
+  auto it = args.find(name);
+  if (it == args.end() || it->is_null()) return std::nullopt;
+  if (!it->is_string()) invalidArguments(call);
+  return it->get<std::string>();
+}
+
+json openText(const json& args) {
+  const std::string& text = textArgument(args, "text", "store.openText");
+  auto path = optionalTextArgument(args, "path", "store.openText");
+  auto doc = parseDocument(text);
+  if (!doc) throw ApiFailure{doc.error()};
+  documentStore().open(std::move(doc).value(), std::move(path));
+  return storeStateJson(documentStore());
+}
+
+json apply(const json& args) {
+  const json& action = argument(args, "action", "store.apply");
+  if (!action.is_object()) invalidArguments("store.apply");
+  auto refusal = documentStore().tryUpdate([&](SchoolDocument& doc) { return applyAction(doc, action); });
+  if (refusal) throw ApiFailure{*refusal};
+  return storeStateJson(documentStore());
+}
+
+json markSaved(const json& args) {
+  const std::string& path = textArgument(args, "path", "store.markSaved");
+  const json& revision = argument(args, "revision", "store.markSaved");
+  if (!revision.is_number()) invalidArguments("store.markSaved");
+  // A revision that is not one the store handed out (negative, fractional) matches no
+  // version, so the document stays dirty.
+  double wanted = revision.get<double>();
+  auto current = documentStore().revision();
+  documentStore().markSaved(path, wanted == static_cast<double>(current) ? current : current + 1);
+  return storeStateJson(documentStore());
+}
+
+json snapshot(const json&) {
+  const SchoolDocument* doc = documentStore().document();
+  if (!doc) return nullptr;
+  return documentToJson(*doc, LogoInJson::kPlaceholder);
+}
+
+json logo(const json&) {
+  const SchoolDocument* doc = documentStore().document();
+  if (!doc || !doc->school.logo) return nullptr;
+  return *doc->school.logo;
+}
+
+json serialise(const json&) {
+  const SchoolDocument* doc = documentStore().document();
+  if (!doc) throw ApiFailure{"Nenhuma escola aberta."};
+  return json{{"text", serialiseDocument(*doc)}, {"revision", documentStore().revision()}};
+}
+
+}  // namespace
+
+void registerDocumentApi(HandlerTable& table) {
+  table["store.openText"] = openText;
+  table["store.close"] = [](const json&) {
+    documentStore().close();
+    return storeStateJson(documentStore());
+  };
+  table["store.undo"] = [](const json&) {
+    documentStore().undo();
+    return storeStateJson(documentStore());
+  };
+  table["store.redo"] = [](const json&) {
+    documentStore().redo();
+    return storeStateJson(documentStore());
+  };
+  table["store.apply"] = apply;
+  table["store.markSaved"] = markSaved;
+  table["store.state"] = [](const json&) { return storeStateJson(documentStore()); };
+  table["store.snapshot"] = snapshot;
+  table["store.logo"] = logo;
+  table["store.serialise"] = serialise;
+  table["document.newId"] = [](const json&) { return json(newId()); };
+}
 
 }  // namespace quorvel::api

@@ -1,0 +1,59 @@
+// The `.horario` file format: reading a school file with exact Portuguese failure texts,
+// and writing it back in the one layout every Quorvel version produces.
+//
+//   Result<SchoolDocument> doc = parseDocument(text);   // failure: a DocumentFormatError text
+//   std::string text = serialiseDocument(*doc);          // pretty JSON, one space per level
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/model/document.h"
+#include "core/model/result.h"
+
+namespace quorvel {
+
+// The four texts a failed read may show; only the invalid-data one has variable parts.
+namespace document_format_error {
+inline constexpr const char* kDamaged = "O ficheiro está danificado ou não é um ficheiro do Quorvel.";
+inline constexpr const char* kNotQuorvel = "Este ficheiro não é um ficheiro do Quorvel.";
+inline constexpr const char* kNewerVersion =
+    "Este ficheiro foi criado por uma versão mais recente do Quorvel. Actualize o programa.";
+// "O ficheiro tem dados inválidos ({path}: {message})."
+std::string invalidData(std::string_view path, std::string_view message);
+}  // namespace document_format_error
+
+// The error kind of a failed read: one message, shown unchanged to the user.
+struct DocumentFormatError {
+  std::string message;
+};
+
+// Reads a school file. The failure's message is the DocumentFormatError text.
+Result<SchoolDocument> parseDocument(std::string_view text);
+
+// Checks an already parsed JSON value against the document model (format marker,
+// version, then every field) and builds the document. Objects keep their key order
+// with ordered_json; with plain json the plan hours come in key order.
+Result<SchoolDocument> documentFromJson(nlohmann::ordered_json&& value);
+Result<SchoolDocument> documentFromJson(const nlohmann::json& value);
+
+// The exact file text: keys in model order, all fields including nulls, non-ASCII as
+// itself, no trailing newline.
+std::string serialiseDocument(const SchoolDocument& doc);
+
+// What documentToJson puts in school.logo.
+enum class LogoInJson {
+  kDataUrl,      // the data URL itself, as in the file
+  kPlaceholder,  // "(logo)" when there is one; keeps per-change snapshots small
+};
+
+// The document as a JSON value with the file's keys (key order is nlohmann's).
+nlohmann::json documentToJson(const SchoolDocument& doc, LogoInJson logo = LogoInJson::kDataUrl);
+
+// Numbers the way JavaScript's JSON.stringify writes them: 60 -> "60", 1.5 -> "1.5",
+// shortest text that reads back as the same double.
+std::string formatJsonNumber(double value);
+
+}  // namespace quorvel
