@@ -1,0 +1,64 @@
+// The typed face of the core's single entry point, Module.call(name, argsJson).
+import createCore from 'quorvel-core';
+import type {
+  Action,
+  DataIssue,
+  NewSchoolOptions,
+  SchoolDocument,
+  SerialisedDocument,
+  StoreState,
+} from './types';
+
+/** What the Emscripten module offers the interface. */
+export interface CoreModule {
+  call(name: string, argsJson: string): string;
+}
+
+type NoArgs = Record<string, never>;
+
+export interface CoreCalls {
+  'store.openText': { args: { text: string; path: string | null }; value: StoreState };
+  'store.close': { args: NoArgs; value: StoreState };
+  'store.undo': { args: NoArgs; value: StoreState };
+  'store.redo': { args: NoArgs; value: StoreState };
+  'store.apply': { args: { action: Action }; value: StoreState };
+  'store.markSaved': { args: { path: string; revision: number }; value: StoreState };
+  'store.state': { args: NoArgs; value: StoreState };
+  'store.snapshot': { args: NoArgs; value: SchoolDocument | null };
+  'store.logo': { args: NoArgs; value: string | null };
+  'store.serialise': { args: NoArgs; value: SerialisedDocument };
+  'document.newId': { args: NoArgs; value: string };
+  'validation.issues': { args: NoArgs; value: DataIssue[] };
+  'school.create': { args: NewSchoolOptions; value: StoreState };
+}
+
+export type CoreCallName = keyof CoreCalls;
+
+export type CoreResult<T> = { ok: true; value: T } | { ok: false; error: string };
+
+export interface CoreCaller {
+  call<N extends CoreCallName>(name: N, args: CoreCalls[N]['args']): CoreResult<CoreCalls[N]['value']>;
+}
+
+export function coreCaller(module: CoreModule): CoreCaller {
+  return {
+    call(name, args) {
+      let reply: string;
+      try {
+        reply = module.call(name, JSON.stringify(args));
+      } catch (error) {
+        // A throw inside the module means a bug in the core; keep the page alive anyway.
+        return { ok: false, error: `Erro interno do núcleo: ${String(error)}` };
+      }
+      const parsed = JSON.parse(reply) as { ok: boolean; value?: unknown; error?: string };
+      return parsed.ok
+        ? { ok: true, value: (parsed.value ?? null) as never }
+        : { ok: false, error: parsed.error ?? 'Erro desconhecido do núcleo.' };
+    },
+  };
+}
+
+// Imported statically so that the core (its WebAssembly inlined) travels inside main.js.
+export async function loadCore(): Promise<CoreCaller> {
+  return coreCaller(await createCore());
+}

@@ -1,0 +1,143 @@
+// The open school as the interface sees it. The document and its history live in the core;
+// this object keeps the latest state, snapshot and validation findings so that React can
+// read them synchronously (useSyncExternalStore) and redraw only when they change.
+import type { CoreCaller, CoreResult } from './module';
+import {
+  CLOSED_STATE,
+  type Action,
+  type DataIssue,
+  type NewSchoolOptions,
+  type SchoolDocument,
+  type SerialisedDocument,
+  type StoreState,
+} from './types';
+
+export interface StoreView {
+  readonly state: StoreState;
+  /** The open document; null while the start screen is shown. */
+  readonly doc: SchoolDocument | null;
+  /** Validation findings of `doc`; empty when the core cannot validate yet. */
+  readonly issues: readonly DataIssue[];
+  /**
+   * Counts opens and closes. A save that finishes after the school it wrote was closed or
+   * replaced must not mark the new one as saved, and revisions alone cannot tell them apart
+   * once the core starts a new history.
+   */
+  readonly session: number;
+}
+
+const NO_ISSUES: readonly DataIssue[] = Object.freeze([]);
+
+export class DocumentStore {
+  private view: StoreView = { state: CLOSED_STATE, doc: null, issues: NO_ISSUES, session: 0 };
+  private readonly listeners = new Set<() => void>();
+  private logoCache: { revision: number; session: number; logo: string | null } | null = null;
+
+  constructor(private readonly core: CoreCaller) {
+    const state = core.call('store.state', {});
+    if (state.ok && state.value.open) this.refresh(state.value, true);
+  }
+
+  readonly subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
+
+  readonly getSnapshot = (): StoreView => this.view;
+
+  /** Parses a school file's text and opens it; a failure leaves the store as it was. */
+  openText(text: string, path: string | null): CoreResult<StoreState> {
+    return this.run(this.core.call('store.openText', { text, path }), true);
+  }
+
+  /** Creates a school from the wizard's options and opens it, new and unsaved. */
+  createSchool(options: NewSchoolOptions): CoreResult<StoreState> {
+    return this.run(this.core.call('school.create', options), true);
+  }
+
+  close(): void {
+    this.run(this.core.call('store.close', {}), true);
+  }
+
+  /** One user command, one undo step; the core may refuse it with a message. */
+  apply(action: Action): CoreResult<StoreState> {
+    if (!this.view.state.open) return { ok: true, value: this.view.state };
+    return this.run(this.core.call('store.apply', { action }), false);
+  }
+
+  undo(): void {
+    if (this.view.state.open && this.view.state.canUndo) this.run(this.core.call('store.undo', {}), false);
+  }
+
+  redo(): void {
+    if (this.view.state.open && this.view.state.canRedo) this.run(this.core.call('store.redo', {}), false);
+  }
+
+  /** The file text of the current version, with the revision it belongs to. */
+  serialise(): CoreResult<SerialisedDocument> {
+    return this.core.call('store.serialise', {});
+  }
+
+  /**
+   * Records a finished save of `revision` to `path`. The core keeps the document dirty when
+   * it changed meanwhile; a save that belonged to an earlier session is ignored.
+   */
+  markSaved(path: string, revision: number, session: number): void {
+    if (session !== this.view.session || !this.view.state.open) return;
+    this.run(this.core.call('store.markSaved', { path, revision }), false);
+  }
+
+  /** The logo's data URL, kept out of the snapshot because it can be megabytes long. */
+  logo(): string | null {
+    const { state, session } = this.view;
+    if (!state.open) return null;
+    const cached = this.logoCache;
+    if (cached && cached.revision === state.revision && cached.session === session) return cached.logo;
+    const reply = this.core.call('store.logo', {});
+    const logo = reply.ok ? reply.value : null;
+    this.logoCache = { revision: state.revision, session, logo };
+    return logo;
+  }
+
+  private run(result: CoreResult<StoreState>, newSession: boolean): CoreResult<StoreState> {
+    if (result.ok) this.refresh(result.value, newSession);
+    return result;
+  }
+
+  private refresh(state: StoreState, newSession: boolean): void {
+    const previous = this.view;
+    const session = newSession ? previous.session + 1 : previous.session;
+    let { doc, issues } = previous;
+    if (!state.open) {
+      doc = null;
+      issues = NO_ISSUES;
+    } else if (newSession || !previous.state.open || state.revision !== previous.state.revision) {
+      const snapshot = this.core.call('store.snapshot', {});
+      doc = snapshot.ok ? snapshot.value : null;
+      issues = this.validate();
+    }
+    if (sameState(state, previous.state) && doc === previous.doc && session === previous.session) return;
+    this.view = { state, doc, issues, session };
+    for (const listener of [...this.listeners]) listener();
+  }
+
+  // Validation arrives with the school-data part of the core; until then there is nothing
+  // to count, and the frame simply shows no badges.
+  private validate(): readonly DataIssue[] {
+    const reply = this.core.call('validation.issues', {});
+    return reply.ok && Array.isArray(reply.value) ? reply.value : NO_ISSUES;
+  }
+}
+
+function sameState(a: StoreState, b: StoreState): boolean {
+  return (
+    a.open === b.open &&
+    a.path === b.path &&
+    a.dirty === b.dirty &&
+    a.canUndo === b.canUndo &&
+    a.canRedo === b.canRedo &&
+    a.undoCount === b.undoCount &&
+    a.redoCount === b.redoCount &&
+    a.revision === b.revision
+  );
+}

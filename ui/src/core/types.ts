@@ -1,0 +1,250 @@
+// The one place for the shapes that cross between the interface and the core: the
+// document as the core hands it out, the store's state, validation findings and the
+// actions the screens send. The document keeps the file's own layout and key names.
+
+declare const brand: unique symbol;
+type Brand<T, Name extends string> = T & { readonly [brand]: Name };
+
+export type ShiftId = Brand<string, 'ShiftId'>;
+export type RoomId = Brand<string, 'RoomId'>;
+export type SubjectId = Brand<string, 'SubjectId'>;
+export type PlanColumnId = Brand<string, 'PlanColumnId'>;
+export type ClassId = Brand<string, 'ClassId'>;
+export type TeacherId = Brand<string, 'TeacherId'>;
+export type LessonId = Brand<string, 'LessonId'>;
+export type FixedLessonId = Brand<string, 'FixedLessonId'>;
+
+/** Index 0..5 into `days` (Monday to Saturday). */
+export type DayIndex = number;
+
+export interface School {
+  name: string;
+  locality: string;
+  country: string;
+  year: number;
+  /** In snapshots the logo itself stays in the core: null, or "(logo)" when there is one. */
+  logo: string | null;
+  primaryColor: string;
+  accentColor: string;
+  genderSeparation: boolean;
+  genderSeparationFromGrade: number;
+  signatures: string[];
+}
+
+export interface Day {
+  name: string;
+  active: boolean;
+}
+
+export interface Shift {
+  id: ShiftId;
+  name: string;
+  start: string;
+  duration: number;
+  gap: number;
+  periods: number;
+  bigBreakAfter: number;
+  bigBreakDuration: number;
+}
+
+export interface Room {
+  id: RoomId;
+  name: string;
+  capacity: number;
+}
+
+export type SubjectPreference = 'none' | 'early' | 'late';
+
+export interface Subject {
+  id: SubjectId;
+  code: string;
+  name: string;
+  short: string;
+  color: string;
+  maxPerDay: number | null;
+  double: boolean;
+  roomId: RoomId | null;
+  roomHours: number | null;
+  area: string;
+  pref: SubjectPreference;
+  sameGenderTeacher: boolean;
+}
+
+export interface PlanColumn {
+  id: PlanColumnId;
+  grade: number;
+  section: string;
+  source: string;
+}
+
+export interface PlanRow {
+  subjectId: SubjectId;
+  hours: Record<string, number | null>;
+}
+
+export interface StudyPlan {
+  columns: PlanColumn[];
+  rows: PlanRow[];
+}
+
+export type ClassGender = 'M' | 'F' | 'X';
+
+export interface SchoolClass {
+  id: ClassId;
+  name: string;
+  grade: number;
+  section: string;
+  gender: ClassGender;
+  shiftId: ShiftId;
+  room: string;
+  directorId: TeacherId | null;
+}
+
+export interface Teacher {
+  id: TeacherId;
+  code: string;
+  name: string;
+  gender: 'M' | 'F' | '';
+  phone: string;
+  subjects: string;
+  maxPerWeek: number | null;
+  maxPerDay: number | null;
+  /** "day|shiftId|period" entries, sorted. */
+  unavailable: string[];
+}
+
+export interface Lesson {
+  id: LessonId;
+  classId: ClassId;
+  subjectId: SubjectId;
+  teacherId: TeacherId | null;
+  hoursOverride: number | null;
+  manual: boolean;
+}
+
+export interface FixedLesson {
+  id: FixedLessonId;
+  lessonId: LessonId;
+  day: DayIndex;
+  period: number;
+}
+
+export interface Rules {
+  maxPerDayDefault: number;
+  teacherMaxPerDay: number;
+  teacherMaxPerWeek: number;
+  maxGapConsecutive: number;
+  timeLimit: number;
+  seed: number;
+}
+
+export interface Placement {
+  lessonId: LessonId;
+  day: DayIndex;
+  period: number;
+  length: 1 | 2;
+  locked: boolean;
+  inRoom?: boolean;
+}
+
+export interface UnplacedBlock {
+  lessonId: LessonId;
+  length: number;
+  message: string;
+}
+
+export interface Timetable {
+  generatedAt: string;
+  engine: string;
+  seconds: number;
+  provenMinimum: boolean;
+  stoppedByUser: boolean;
+  classGaps: number;
+  edited?: boolean;
+  dataSignature: string;
+  placements: Placement[];
+  unplaced: UnplacedBlock[];
+}
+
+export interface SchoolDocument {
+  format: 'quorvel';
+  version: number;
+  school: School;
+  days: Day[];
+  shifts: Shift[];
+  rooms: Room[];
+  subjects: Subject[];
+  plan: StudyPlan;
+  classes: SchoolClass[];
+  teachers: Teacher[];
+  lessons: Lesson[];
+  fixed: FixedLesson[];
+  rules: Rules;
+  timetable?: Timetable | null;
+}
+
+/** The store's bookkeeping as the core reports it after every operation. */
+export interface StoreState {
+  open: boolean;
+  path: string | null;
+  dirty: boolean;
+  canUndo: boolean;
+  canRedo: boolean;
+  undoCount: number;
+  redoCount: number;
+  /** Grows on every open, update, undo and redo; a save remembers it. */
+  revision: number;
+}
+
+export const CLOSED_STATE: StoreState = Object.freeze({
+  open: false,
+  path: null,
+  dirty: false,
+  canUndo: false,
+  canRedo: false,
+  undoCount: 0,
+  redoCount: 0,
+  revision: 0,
+});
+
+export interface SerialisedDocument {
+  text: string;
+  revision: number;
+}
+
+/** Screen keys, in navigation order; validation findings name one of them. */
+export const PAGE_KEYS = [
+  'escola',
+  'calendario',
+  'disciplinas',
+  'plano',
+  'turmas',
+  'professores',
+  'atribuicoes',
+  'verificacao',
+  'horario',
+  'impressao',
+] as const;
+export type PageKey = (typeof PAGE_KEYS)[number];
+
+export interface DataIssue {
+  level: 'error' | 'warning';
+  page: PageKey;
+  message: string;
+}
+
+// ---- Actions: one user command is one action, applied by the core as one undo step.
+
+export type SchoolTextField = 'name' | 'locality' | 'primaryColor' | 'accentColor';
+
+export type SchoolSetAction =
+  | { type: 'school.set'; field: SchoolTextField; value: string }
+  | { type: 'school.set'; field: 'year'; value: number };
+
+/** Every action the core accepts. New screens add their members here. */
+export type Action = SchoolSetAction;
+
+export type ActionType = Action['type'];
+
+/** The options of the new-school wizard, as `school.create` takes them. */
+export type NewSchoolOptions = Record<string, unknown>;

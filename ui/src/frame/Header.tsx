@@ -1,0 +1,84 @@
+import { ActionIcon, Button, Group, Image, Text, Title, Tooltip } from '@mantine/core';
+import { IconArrowBackUp, IconArrowForwardUp, IconDeviceFloppy, IconDoorExit } from '@tabler/icons-react';
+import { useDocumentStore, useStoreView } from '../core/useStore';
+import { PRODUCT_NAME } from '../product';
+import { closeCurrentDocument, saveCurrentDocument } from './documentActions';
+import { displayName } from './recentFiles';
+import { useFrameServices, useFrameView } from './services';
+import { BRAND } from './theme';
+import classes from './frame.module.css';
+
+export function saveStateText(path: string | null, dirty: boolean): string {
+  const where = path === null ? 'Ainda não gravado' : displayName(path);
+  return dirty ? `${where} • alterações por gravar` : where;
+}
+
+export function Header() {
+  const store = useDocumentStore();
+  const { state, doc } = useStoreView();
+  const { saving } = useFrameView();
+  const services = useFrameServices();
+
+  return (
+    <header className={classes.header}>
+      <Group gap={10} wrap="nowrap" miw={0}>
+        <Image src="/quorvel.png" w={34} h={34} alt="" />
+        <Title order={4} c="white">
+          {PRODUCT_NAME}
+        </Title>
+        {doc && (
+          <Text size="sm" c={BRAND.light} truncate="end" className={classes.schoolTitle}>
+            — {doc.school.name} ({doc.school.year})
+          </Text>
+        )}
+      </Group>
+      <Group gap={8} wrap="nowrap">
+        <Text size="xs" c={BRAND.light} style={{ whiteSpace: 'nowrap' }}>
+          {saveStateText(state.path, state.dirty)}
+        </Text>
+        <Tooltip label="Anular (Ctrl+Z)">
+          <ActionIcon
+            variant="subtle"
+            className={classes.headerButton}
+            aria-label="Anular"
+            disabled={!state.canUndo}
+            onClick={() => store.undo()}
+          >
+            <IconArrowBackUp size={20} />
+          </ActionIcon>
+        </Tooltip>
+        <Tooltip label="Refazer (Ctrl+Y)">
+          <ActionIcon
+            variant="subtle"
+            className={classes.headerButton}
+            aria-label="Refazer"
+            disabled={!state.canRedo}
+            onClick={() => store.redo()}
+          >
+            <IconArrowForwardUp size={20} />
+          </ActionIcon>
+        </Tooltip>
+        <Button
+          size="xs"
+          color="brand.4"
+          leftSection={<IconDeviceFloppy size={16} />}
+          loading={saving}
+          disabled={saving}
+          onClick={() => void saveCurrentDocument(services)}
+        >
+          Gravar
+        </Button>
+        <Tooltip label="Fechar escola">
+          <ActionIcon
+            variant="subtle"
+            className={classes.headerButton}
+            aria-label="Fechar escola"
+            onClick={() => void closeCurrentDocument(services)}
+          >
+            <IconDoorExit size={20} />
+          </ActionIcon>
+        </Tooltip>
+      </Group>
+    </header>
+  );
+}

@@ -1,0 +1,49 @@
+import { Badge, NavLink, ScrollArea, Stack } from '@mantine/core';
+import { useMemo } from 'react';
+import type { DataIssue, PageKey } from '../core/types';
+import { Credit, DeveloperSiteLink } from './Credit';
+import { errorCounts } from './errorCounts';
+import { PAGES } from './pages';
+import classes from './frame.module.css';
+
+export interface NavigationProps {
+  current: PageKey;
+  issues: readonly DataIssue[];
+  onSelect(page: PageKey): void;
+}
+
+export function Navigation({ current, issues, onSelect }: NavigationProps) {
+  const counts = useMemo(() => errorCounts(issues), [issues]);
+  return (
+    <nav className={classes.nav} aria-label="Navegação">
+      <ScrollArea style={{ flex: 1 }} p={8}>
+        {PAGES.map(({ key, label, icon: PageIcon }) => {
+          const count = counts[key] ?? 0;
+          return (
+            <NavLink
+              key={key}
+              label={label}
+              active={key === current}
+              leftSection={<PageIcon size={18} />}
+              rightSection={
+                count > 0 ? (
+                  <Badge color="red" size="sm" circle aria-label={`${count} erros`}>
+                    {count}
+                  </Badge>
+                ) : null
+              }
+              onClick={() => onSelect(key)}
+              variant="light"
+              style={{ borderRadius: 'var(--mantine-radius-md)' }}
+              data-page={key}
+            />
+          );
+        })}
+      </ScrollArea>
+      <Stack gap={2} className={classes.navCredit}>
+        <Credit size="xs" />
+        <DeveloperSiteLink size="xs" />
+      </Stack>
+    </nav>
+  );
+}

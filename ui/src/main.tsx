@@ -1,0 +1,34 @@
+import '@mantine/core/styles.css';
+import '@mantine/notifications/styles.css';
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import { App } from './App';
+import { loadCore } from './core/module';
+import { DocumentStore } from './core/store';
+import { ask, notifyFailure } from './frame/dialogs';
+import { FrameStore } from './frame/frameStore';
+import { installHostEvents, invoke, openFileDialog, saveFileDialog } from './host';
+
+installHostEvents();
+
+const root = createRoot(document.getElementById('root')!);
+
+loadCore().then(
+  (core) => {
+    const services = {
+      store: new DocumentStore(core),
+      frame: new FrameStore(),
+      host: { invoke, openFileDialog, saveFileDialog },
+      notifyFailure,
+      ask,
+    };
+    root.render(
+      <StrictMode>
+        <App services={services} />
+      </StrictMode>,
+    );
+  },
+  (error: unknown) => {
+    root.render(<p style={{ padding: 24, fontFamily: 'sans-serif' }}>Não foi possível iniciar: {String(error)}</p>);
+  },
+);

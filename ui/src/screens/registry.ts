@@ -1,0 +1,11 @@
+// The screen shown for each navigation entry. A page whose screen is not registered here
+// leaves the main area empty.
+import type { ComponentType } from 'react';
+import type { PageKey } from '../core/types';
+
+export interface ScreenProps {
+  /** Makes another page current (the verification and timetable pages lead elsewhere). */
+  navigate(page: PageKey): void;
+}
+
+export const SCREENS: Partial<Record<PageKey, ComponentType<ScreenProps>>> = {};
