@@ -1,0 +1,128 @@
+// @vitest-environment node
+// Drives the real WebAssembly core through the same wrapper the page uses.
+import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { frameServices, schoolDocument, scriptedHost } from '../test/fixtures';
+import { saveCurrentDocument } from '../frame/documentActions';
+import { loadCore, type CoreCaller } from './module';
+import { DocumentStore } from './store';
+
+let core: CoreCaller;
+
+beforeAll(async () => {
+  core = await loadCore();
+  const probe = core.call('store.state', {});
+  if (!probe.ok) throw new Error(`the core build is out of date (${probe.error}); rebuild it or point QUORVEL_CORE at a fresh core.mjs`);
+});
+
+describe('DocumentStore on the WebAssembly core', () => {
+  let store: DocumentStore;
+  let notifications: number;
+
+  beforeEach(() => {
+    core.call('store.close', {});
+    store = new DocumentStore(core);
+    notifications = 0;
+    store.subscribe(() => (notifications += 1));
+  });
+
+  const text = (name = 'Escola Primária Completa de Magude') => JSON.stringify(schoolDocument(name));
+
+  it('opens a file text and shows its document', () => {
+    const opened = store.openText(text(), '/escolas/magude.horario');
+    expect(opened.ok).toBe(true);
+    const { state, doc, issues } = store.getSnapshot();
+    expect(state).toMatchObject({ open: true, path: '/escolas/magude.horario', dirty: false, canUndo: false });
+    expect(doc?.school.name).toBe('Escola Primária Completa de Magude');
+    expect(doc?.days).toHaveLength(6);
+    expect(Array.isArray(issues)).toBe(true);
+    expect(notifications).toBe(1);
+  });
+
+  it('opens a new school as unsaved', () => {
+    store.openText(text(), null);
+    expect(store.getSnapshot().state).toMatchObject({ open: true, path: null, dirty: true });
+  });
+
+  it('leaves the open school as it was when a text cannot be read', () => {
+    store.openText(text('Primeira'), '/a.horario');
+    const before = store.getSnapshot();
+    const failed = store.openText('{"format":"quorvel","version":2}', '/b.horario');
+    expect(failed).toEqual({
+      ok: false,
+      error: 'Este ficheiro foi criado por uma versão mais recente do Quorvel. Actualize o programa.',
+    });
+    expect(store.getSnapshot()).toBe(before);
+  });
+
+  it('applies an action as one undo step and redraws with the new snapshot', () => {
+    store.openText(text(), '/a.horario');
+    const applied = store.apply({ type: 'school.set', field: 'name', value: 'Escola Secundária da Matola' });
+    expect(applied.ok).toBe(true);
+    const after = store.getSnapshot();
+    expect(after.doc?.school.name).toBe('Escola Secundária da Matola');
+    expect(after.state).toMatchObject({ dirty: true, canUndo: true, undoCount: 1 });
+
+    store.undo();
+    expect(store.getSnapshot().doc?.school.name).toBe('Escola Primária Completa de Magude');
+    expect(store.getSnapshot().state).toMatchObject({ canRedo: true, dirty: true });
+    store.redo();
+    expect(store.getSnapshot().doc?.school.name).toBe('Escola Secundária da Matola');
+  });
+
+  it('passes a refusal back and keeps the snapshot', () => {
+    store.openText(text(), '/a.horario');
+    const before = store.getSnapshot();
+    const refused = store.apply({ type: 'school.set', field: 'year', value: 'dois mil' } as never);
+    expect(refused.ok).toBe(false);
+    expect(store.getSnapshot()).toBe(before);
+  });
+
+  it('keeps the school dirty when the saved revision is no longer current', () => {
+    store.openText(text(), null);
+    store.apply({ type: 'school.set', field: 'name', value: 'A' });
+    const written = store.serialise();
+    if (!written.ok) throw new Error(written.error);
+    store.apply({ type: 'school.set', field: 'name', value: 'B' });
+    const { session } = store.getSnapshot();
+    store.markSaved('/a.horario', written.value.revision, session);
+    expect(store.getSnapshot().state).toMatchObject({ path: '/a.horario', dirty: true });
+
+    const current = store.serialise();
+    if (!current.ok) throw new Error(current.error);
+    store.markSaved('/a.horario', current.value.revision, session);
+    expect(store.getSnapshot().state.dirty).toBe(false);
+  });
+
+  it('does nothing on undo, redo or apply with no school open', () => {
+    store.undo();
+    store.redo();
+    expect(store.apply({ type: 'school.set', field: 'name', value: 'X' }).ok).toBe(true);
+    expect(store.getSnapshot().state.open).toBe(false);
+    expect(notifications).toBe(0);
+  });
+
+  it('drops the document on close', () => {
+    store.openText(text(), '/a.horario');
+    store.close();
+    expect(store.getSnapshot()).toMatchObject({ doc: null, issues: [] });
+    expect(store.getSnapshot().state).toMatchObject({ open: false, path: null, dirty: false });
+  });
+
+  it('picks up a school the core already holds', () => {
+    store.openText(text('Já aberta'), '/a.horario');
+    const second = new DocumentStore(core);
+    expect(second.getSnapshot().doc?.school.name).toBe('Já aberta');
+  });
+
+  it('saves the exact file text through the host and reads back the same school', async () => {
+    const { host, requests } = scriptedHost({ savePath: '/escolas/nova', commands: { save_document: async () => null } });
+    const { services } = frameServices(host);
+    const real = { ...services, store };
+    store.openText(text('Escola 1/2'), null);
+    expect(await saveCurrentDocument(real)).toBe(true);
+    const args = requests[0]!.args as { path: string; content: string };
+    expect(args.path).toBe('/escolas/nova.horario');
+    expect(JSON.parse(args.content)).toEqual(schoolDocument('Escola 1/2'));
+    expect(store.getSnapshot().state).toMatchObject({ dirty: false, path: '/escolas/nova.horario' });
+  });
+});
