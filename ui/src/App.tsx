@@ -5,13 +5,12 @@ import { DocumentStoreContext, useStoreView } from './core/useStore';
 import type { FrameServices } from './frame/documentActions';
 import { MainFrame } from './frame/MainFrame';
 import { FrameServicesContext } from './frame/services';
-import { StartScreen } from './frame/StartScreen';
 import { theme } from './frame/theme';
+import { NewSchoolStart } from './screens/wizard/NewSchoolStart';
 
 function Frame() {
   const { state } = useStoreView();
-  // The new-school wizard plugs in here through StartScreen's onNewSchool.
-  return state.open ? <MainFrame /> : <StartScreen />;
+  return state.open ? <MainFrame /> : <NewSchoolStart />;
 }
 
 export function App({ services }: { services: FrameServices }) {

@@ -3,7 +3,9 @@ import createCore from 'quorvel-core';
 import type {
   Action,
   DataIssue,
+  NewSchoolDefaults,
   NewSchoolOptions,
+  NewSchoolPreview,
   SchoolDocument,
   SerialisedDocument,
   StoreState,
@@ -30,6 +32,8 @@ export interface CoreCalls {
   'document.newId': { args: NoArgs; value: string };
   'validation.issues': { args: NoArgs; value: DataIssue[] };
   'school.create': { args: NewSchoolOptions; value: StoreState };
+  'school.wizardDefaults': { args: NoArgs; value: NewSchoolDefaults };
+  'school.wizardPreview': { args: NewSchoolOptions; value: NewSchoolPreview };
 }
 
 export type CoreCallName = keyof CoreCalls;

@@ -1,7 +1,7 @@
 // The open school as the interface sees it. The document and its history live in the core;
 // this object keeps the latest state, snapshot and validation findings so that React can
 // read them synchronously (useSyncExternalStore) and redraw only when they change.
-import type { CoreCaller, CoreResult } from './module';
+import type { CoreCallName, CoreCalls, CoreCaller, CoreResult } from './module';
 import {
   CLOSED_STATE,
   type Action,
@@ -53,6 +53,11 @@ export class DocumentStore {
   /** Creates a school from the wizard's options and opens it, new and unsaved. */
   createSchool(options: NewSchoolOptions): CoreResult<StoreState> {
     return this.run(this.core.call('school.create', options), true);
+  }
+
+  /** A core call that reads or computes without touching the open school (form previews). */
+  query<N extends CoreCallName>(name: N, args: CoreCalls[N]['args']): CoreResult<CoreCalls[N]['value']> {
+    return this.core.call(name, args);
   }
 
   close(): void {

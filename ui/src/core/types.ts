@@ -246,5 +246,84 @@ export type Action = SchoolSetAction;
 
 export type ActionType = Action['type'];
 
-/** The options of the new-school wizard, as `school.create` takes them. */
-export type NewSchoolOptions = Record<string, unknown>;
+// ---- The new-school wizard: what it collects and what the core answers about it.
+
+/** One of the wizard's two shifts. */
+export interface NewSchoolShift {
+  name: string;
+  /** As typed; "hh:mm" when valid. */
+  start: string;
+  /** 1..10. */
+  periods: number;
+}
+
+/** Classes to create for one grade: one count for grades 1 to 9, three (sections A, B, C) from 10. */
+export interface NewSchoolGrade {
+  grade: number;
+  /** Each 0..9. */
+  counts: number[];
+  /** Position into the wizard's shifts. */
+  shift: number;
+}
+
+/** The whole entry of the wizard, as `school.create` and `school.wizardPreview` take it. */
+export interface NewSchoolOptions {
+  name: string;
+  locality: string;
+  year: number;
+  template: 'MZ' | 'blank';
+  genderSeparation: boolean;
+  genderSeparationFromGrade: number;
+  /** Six, Monday to Saturday. */
+  days: boolean[];
+  /** Two. */
+  shifts: NewSchoolShift[];
+  /** Twelve, grade 1 first. */
+  grades: NewSchoolGrade[];
+}
+
+/** One row of the wizard's classes step. */
+export interface NewSchoolGradeRow {
+  grade: number;
+  /** "7.ª classe". */
+  label: string;
+  /** [""] below grade 10, ["A", "B", "C"] from grade 10. */
+  sections: string[];
+}
+
+/** `school.wizardDefaults`: the preset entry and the fixed lists the wizard shows. */
+export interface NewSchoolDefaults {
+  options: NewSchoolOptions;
+  /** Six. */
+  dayNames: string[];
+  /** Twelve. */
+  gradeRows: NewSchoolGradeRow[];
+}
+
+/** The "Tempos do plano / turno" cell of one grade. */
+export interface NewSchoolGradeFit {
+  grade: number;
+  /** 0 with the blank template. */
+  need: number;
+  /** Ticked days × periods of the chosen shift. */
+  capacity: number;
+  /** "—", "{need} / {capacity}" or the advice shown in red. */
+  text: string;
+  /** Shown green; true when need is 0. */
+  fits: boolean;
+}
+
+/** `school.wizardPreview`: everything the wizard shows that follows from the entry. */
+export interface NewSchoolPreview {
+  /** The name is empty after removing blanks. */
+  nameMissing: boolean;
+  noActiveDay: boolean;
+  /** Per shift; `span` is "" when the shift yields no periods. */
+  shifts: { startValid: boolean; span: string }[];
+  /** Twelve, grade 1 first. */
+  grades: NewSchoolGradeFit[];
+  /** Classes "Criar escola" will make (pairs count twice). */
+  classCount: number;
+  /** "Criar escola", "Criar escola (1 turma)", "Criar escola (4 turmas)". */
+  createLabel: string;
+}

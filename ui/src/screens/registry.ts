@@ -2,10 +2,13 @@
 // leaves the main area empty.
 import type { ComponentType } from 'react';
 import type { PageKey } from '../core/types';
+import { VerificationScreen } from './verification/VerificationScreen';
 
 export interface ScreenProps {
   /** Makes another page current (the verification and timetable pages lead elsewhere). */
   navigate(page: PageKey): void;
 }
 
-export const SCREENS: Partial<Record<PageKey, ComponentType<ScreenProps>>> = {};
+export const SCREENS: Partial<Record<PageKey, ComponentType<ScreenProps>>> = {
+  verificacao: VerificationScreen,
+};
