@@ -3,12 +3,12 @@ import createCore from 'quorvel-core';
 import type {
   Action,
   DataIssue,
-  NewSchoolDefaults,
   NewSchoolOptions,
-  NewSchoolPreview,
   SchoolDocument,
+  SchoolPreview,
   SerialisedDocument,
   StoreState,
+  TemplateDescription,
 } from './types';
 
 /** What the Emscripten module offers the interface. */
@@ -32,8 +32,8 @@ export interface CoreCalls {
   'document.newId': { args: NoArgs; value: string };
   'validation.issues': { args: NoArgs; value: DataIssue[] };
   'school.create': { args: NewSchoolOptions; value: StoreState };
-  'school.wizardDefaults': { args: NoArgs; value: NewSchoolDefaults };
-  'school.wizardPreview': { args: NewSchoolOptions; value: NewSchoolPreview };
+  'template.describe': { args: NoArgs; value: TemplateDescription };
+  'school.preview': { args: NewSchoolOptions; value: SchoolPreview };
 }
 
 export type CoreCallName = keyof CoreCalls;

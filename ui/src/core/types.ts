@@ -266,7 +266,7 @@ export interface NewSchoolGrade {
   shift: number;
 }
 
-/** The whole entry of the wizard, as `school.create` and `school.wizardPreview` take it. */
+/** The whole entry of the wizard, as `school.create` and `school.preview` take it. */
 export interface NewSchoolOptions {
   name: string;
   locality: string;
@@ -282,22 +282,20 @@ export interface NewSchoolOptions {
   grades: NewSchoolGrade[];
 }
 
-/** One row of the wizard's classes step. */
-export interface NewSchoolGradeRow {
-  grade: number;
-  /** "7.ª classe". */
-  label: string;
-  /** [""] below grade 10, ["A", "B", "C"] from grade 10. */
-  sections: string[];
-}
-
-/** `school.wizardDefaults`: the preset entry and the fixed lists the wizard shows. */
-export interface NewSchoolDefaults {
-  options: NewSchoolOptions;
-  /** Six. */
-  dayNames: string[];
-  /** Twelve. */
-  gradeRows: NewSchoolGradeRow[];
+/** `template.describe`: the templates, the grades and the presets the wizard starts from. */
+export interface TemplateDescription {
+  /** The national template first ("MZ"), then "blank". */
+  templates: { key: 'MZ' | 'blank'; label: string }[];
+  /** Twelve, grade 1 first; `sections` is empty below grade 10. */
+  grades: { grade: number; label: string; level: string; sections: string[]; need: Record<string, number> }[];
+  shifts: NewSchoolShift[];
+  /** Six, Monday to Saturday, with the preset ticks. */
+  days: { name: string; active: boolean }[];
+  genderLabels: Record<string, string>;
+  sectionNames: Record<string, string>;
+  maxPeriods: number;
+  maxClasses: number;
+  genderSeparationFromGrade: number;
 }
 
 /** The "Tempos do plano / turno" cell of one grade. */
@@ -313,17 +311,14 @@ export interface NewSchoolGradeFit {
   fits: boolean;
 }
 
-/** `school.wizardPreview`: everything the wizard shows that follows from the entry. */
-export interface NewSchoolPreview {
-  /** The name is empty after removing blanks. */
-  nameMissing: boolean;
-  noActiveDay: boolean;
-  /** Per shift; `span` is "" when the shift yields no periods. */
-  shifts: { startValid: boolean; span: string }[];
+/** `school.preview`: what the wizard shows that follows from its entry. */
+export interface SchoolPreview {
+  /** Per shift; `span` is null when the shift yields no periods. */
+  shifts: { startValid: boolean; periods: number; span: string | null }[];
   /** Twelve, grade 1 first. */
   grades: NewSchoolGradeFit[];
   /** Classes "Criar escola" will make (pairs count twice). */
   classCount: number;
   /** "Criar escola", "Criar escola (1 turma)", "Criar escola (4 turmas)". */
-  createLabel: string;
+  buttonLabel: string;
 }

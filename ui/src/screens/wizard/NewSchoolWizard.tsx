@@ -133,7 +133,7 @@ export function useNewSchoolWizard(core: NewSchoolCore | null): { open: () => vo
       try {
         const fresh = core.defaults();
         setDefaults(fresh);
-        setOptions({ ...fresh.options, year: new Date().getFullYear() });
+        setOptions(fresh.options);
       } catch (error) {
         notifications.show({
           color: 'red',

@@ -26,11 +26,6 @@ export interface StepProps {
   change: (edit: (options: NewSchoolOptions) => NewSchoolOptions) => void;
 }
 
-export const TEMPLATE_LABELS = {
-  MZ: 'Moçambique — Sistema Nacional de Educação',
-  blank: 'Em branco',
-} as const;
-
 const NATIONAL_NOTE =
   'Inclui as disciplinas e o plano de estudos da 1.ª à 12.ª classe (Lei 18/2018): Ensino Primário ' +
   'segundo o PCEP 2020 e Ensino Secundário segundo o PCESG, com as secções A, B e C do 2.º ciclo. ' +
@@ -84,8 +79,9 @@ export function TemplateStep({ options, defaults, change }: StepProps) {
         onChange={(value) => change((o) => ({ ...o, template: value === 'blank' ? 'blank' : 'MZ' }))}
       >
         <Stack gap="xs">
-          <Radio value="MZ" label={TEMPLATE_LABELS.MZ} />
-          <Radio value="blank" label={TEMPLATE_LABELS.blank} />
+          {defaults.templates.map((t) => (
+            <Radio key={t.key} value={t.key} label={t.label} />
+          ))}
         </Stack>
       </Radio.Group>
       {options.template === 'MZ' && (

@@ -1,18 +1,41 @@
-// What the "Nova escola" wizard asks of the core. The wizard itself knows no rule: the presets,
-// the shift spans, the plan-periods column and the class count all come from these calls, so the
-// figures it shows are the ones the created document will have.
+// What the "Nova escola" wizard asks of the core. The presets, the shift spans, the
+// plan-periods column, the class count and the final button's wording all come from the core
+// (`template.describe`, `school.preview`, `school.create`), so the figures the wizard shows are
+// the ones the created document will have.
 import type { DocumentStore } from '../../core/store';
-import type { NewSchoolDefaults, NewSchoolOptions, NewSchoolPreview } from '../../core/types';
-
-export type {
-  NewSchoolDefaults,
-  NewSchoolGrade,
+import type {
   NewSchoolGradeFit,
-  NewSchoolGradeRow,
   NewSchoolOptions,
-  NewSchoolPreview,
-  NewSchoolShift,
+  SchoolPreview,
+  TemplateDescription,
 } from '../../core/types';
+
+export type { NewSchoolGrade, NewSchoolGradeFit, NewSchoolOptions, NewSchoolShift } from '../../core/types';
+
+/** One row of the classes step: its label and the section letters of its count boxes. */
+export interface NewSchoolGradeRow {
+  grade: number;
+  label: string; // "7.ª classe"
+  sections: string[]; // [""] below grade 10, ["A", "B", "C"] from grade 10
+}
+
+/** What a fresh wizard starts from. */
+export interface NewSchoolDefaults {
+  options: NewSchoolOptions;
+  templates: { key: NewSchoolOptions['template']; label: string }[];
+  dayNames: string[]; // six
+  gradeRows: NewSchoolGradeRow[]; // twelve
+}
+
+/** Everything the wizard shows that follows from its entry. */
+export interface NewSchoolPreview {
+  nameMissing: boolean;
+  noActiveDay: boolean;
+  shifts: { startValid: boolean; span: string }[]; // span "" when the shift yields no periods
+  grades: NewSchoolGradeFit[];
+  classCount: number;
+  createLabel: string;
+}
 
 /** The wizard's view of the core; the real one goes through the store, tests pass a fake. */
 export interface NewSchoolCore {
@@ -28,10 +51,43 @@ function valueOf<T>(reply: { ok: true; value: T } | { ok: false; error: string }
   return reply.value;
 }
 
+export function defaultsFrom(description: TemplateDescription, year: number): NewSchoolDefaults {
+  const sectionsOf = (sections: string[]) => (sections.length > 0 ? sections : ['']);
+  return {
+    options: {
+      name: '',
+      locality: '',
+      year,
+      template: description.templates[0]?.key ?? 'MZ',
+      genderSeparation: false,
+      genderSeparationFromGrade: description.genderSeparationFromGrade,
+      days: description.days.map((day) => day.active),
+      shifts: description.shifts.map((shift) => ({ ...shift })),
+      grades: description.grades.map((g) => ({ grade: g.grade, counts: sectionsOf(g.sections).map(() => 0), shift: 0 })),
+    },
+    templates: description.templates,
+    dayNames: description.days.map((day) => day.name),
+    gradeRows: description.grades.map((g) => ({ grade: g.grade, label: g.label, sections: sectionsOf(g.sections) })),
+  };
+}
+
+export function previewFrom(options: NewSchoolOptions, preview: SchoolPreview): NewSchoolPreview {
+  return {
+    // The two refusals that need no calendar or plan: the core's validation words the same
+    // conditions as findings once the school exists.
+    nameMissing: options.name.trim() === '',
+    noActiveDay: !options.days.some(Boolean),
+    shifts: preview.shifts.map((shift) => ({ startValid: shift.startValid, span: shift.span ?? '' })),
+    grades: preview.grades,
+    classCount: preview.classCount,
+    createLabel: preview.buttonLabel,
+  };
+}
+
 export function storeNewSchoolCore(store: DocumentStore): NewSchoolCore {
   return {
-    defaults: () => valueOf(store.query('school.wizardDefaults', {})),
-    preview: (options) => valueOf(store.query('school.wizardPreview', options)),
+    defaults: () => defaultsFrom(valueOf(store.query('template.describe', {})), new Date().getFullYear()),
+    preview: (options) => previewFrom(options, valueOf(store.query('school.preview', options))),
     create: async (options) => {
       valueOf(store.createSchool(options));
     },

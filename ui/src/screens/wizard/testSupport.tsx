@@ -49,7 +49,7 @@ export function wizardDefaults(): NewSchoolDefaults {
     options: {
       name: '',
       locality: '',
-      year: 2025,
+      year: new Date().getFullYear(),
       template: 'MZ',
       genderSeparation: false,
       genderSeparationFromGrade: 7,
@@ -60,6 +60,10 @@ export function wizardDefaults(): NewSchoolDefaults {
       ],
       grades: grades.map((grade) => ({ grade, counts: grade >= 10 ? [0, 0, 0] : [0], shift: 0 })),
     },
+    templates: [
+      { key: 'MZ', label: 'Moçambique — Sistema Nacional de Educação' },
+      { key: 'blank', label: 'Em branco' },
+    ],
     dayNames: DAY_NAMES,
     gradeRows: grades.map((grade) => ({
       grade,
