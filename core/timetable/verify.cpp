@@ -1,0 +1,504 @@
+#include "core/timetable/verify.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_set>
+#include <tuple>
+
+#include "core/model/study_plan.h"
+#include "core/timetable/problem.h"
+#include "core/timetable/verify_model.h"
+
+namespace quorvel {
+
+namespace verify_internal {
+
+namespace {
+
+template <typename Records>
+std::unordered_map<std::string_view, int> firstIndexById(const Records& records) {
+  std::unordered_map<std::string_view, int> index;
+  index.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) index.emplace(records[i].id, static_cast<int>(i));
+  return index;
+}
+
+int lookUp(const std::unordered_map<std::string_view, int>& index, std::string_view id) {
+  const auto it = index.find(id);
+  return it == index.end() ? -1 : it->second;
+}
+
+Whole neededInRoom(bool hasRoom, std::optional<Whole> roomHours, Whole hours) {
+  if (!hasRoom) return 0;
+  if (!roomHours) return hours;
+  return std::min(std::max<Whole>(*roomHours, 0), hours);
+}
+
+// Reads back a number the way the verification writes it into its keys, so that "01" or
+// " 1" never match what the key text "1" would not match either.
+std::optional<Whole> canonicalWhole(std::string_view text) {
+  if (text.empty() || text.size() > 19) return std::nullopt;
+  const bool negative = text.front() == '-';
+  std::string_view digits = negative ? text.substr(1) : text;
+  if (digits.empty() || (digits.size() > 1 && digits.front() == '0') || (negative && digits == "0")) {
+    return std::nullopt;
+  }
+  Whole value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return negative ? -value : value;
+}
+
+void finishShifts(Model& model) {
+  for (const ModelShift& s : model.shifts) {
+    model.maxPeriods = std::max<Whole>(model.maxPeriods, static_cast<Whole>(s.periods.size()));
+  }
+}
+
+}  // namespace
+
+Model modelFromDocument(const SchoolDocument& doc) {
+  Model m;
+  for (const Day& d : doc.days) {
+    m.dayNames.push_back(d.name);
+    m.dayActive.push_back(d.active ? 1 : 0);
+  }
+  m.activeDayCount = static_cast<Whole>(activeDays(doc).size());
+  m.maxGapConsecutive = doc.rules.maxGapConsecutive;
+  m.maxPerDayDefault = doc.rules.maxPerDayDefault;
+  m.teacherMaxPerDay = doc.rules.teacherMaxPerDay;
+
+  for (const Shift& s : doc.shifts) m.shifts.push_back({s.id, s.name, shiftPeriods(s)});
+  finishShifts(m);
+  const auto shiftIndex = firstIndexById(doc.shifts);
+  const auto roomIndex = firstIndexById(doc.rooms);
+  const auto classIndex = firstIndexById(doc.classes);
+  const auto subjectIndex = firstIndexById(doc.subjects);
+  const auto teacherIndex = firstIndexById(doc.teachers);
+
+  for (const SchoolClass& c : doc.classes) m.classes.push_back({c.id, c.name, lookUp(shiftIndex, c.shiftId)});
+  for (const Subject& s : doc.subjects) {
+    const bool hasRoom = s.roomId && !s.roomId->empty();
+    m.subjects.push_back({s.name, s.maxPerDay, hasRoom, hasRoom ? lookUp(roomIndex, *s.roomId) : -1});
+  }
+  for (const Room& r : doc.rooms) m.rooms.push_back({r.name, r.capacity});
+  for (const Teacher& t : doc.teachers) m.teachers.push_back({t.id, t.name, t.maxPerDay});
+
+  const PlanIndex plan(doc);
+  m.lessons.reserve(doc.lessons.size());
+  m.lessonById.reserve(doc.lessons.size());
+  for (const Lesson& l : doc.lessons) {
+    ModelLesson lesson;
+    lesson.id = l.id;
+    lesson.slot = m.lessonById.emplace(l.id, static_cast<int>(m.lessons.size())).first->second;
+    lesson.schoolClass = lookUp(classIndex, l.classId);
+    lesson.subject = lookUp(subjectIndex, l.subjectId);
+    lesson.teacher = l.teacherId ? lookUp(teacherIndex, *l.teacherId) : -1;
+    lesson.hours = plan.lessonHours(l);
+    const Subject* subject = lesson.subject >= 0 ? &doc.subjects[static_cast<std::size_t>(lesson.subject)] : nullptr;
+    lesson.roomNeeded = subject ? neededInRoom(m.subjects[static_cast<std::size_t>(lesson.subject)].hasRoom,
+                                               subject->roomHours, lesson.hours)
+                                : 0;
+    m.lessons.push_back(lesson);
+  }
+
+  for (std::size_t t = 0; t < doc.teachers.size(); ++t) {
+    for (const std::string& entry : doc.teachers[t].unavailable) {
+      const std::size_t first = entry.find('|');
+      const std::size_t last = entry.rfind('|');
+      if (first == std::string::npos || first == last) continue;
+      const std::string_view text = entry;
+      const auto day = canonicalWhole(text.substr(0, first));
+      const auto period = canonicalWhole(text.substr(last + 1));
+      const int shift = lookUp(shiftIndex, text.substr(first + 1, last - first - 1));
+      if (!day || !period || shift < 0) continue;
+      m.unavailable.insert({static_cast<int>(t), shift, *day, *period});
+    }
+  }
+  return m;
+}
+
+Model modelFromProblem(const SolverProblem& p) {
+  Model m;
+  for (const std::string& d : p.days) {
+    m.dayNames.push_back(d);
+    m.dayActive.push_back(1);
+  }
+  m.activeDayCount = static_cast<Whole>(p.days.size());
+  m.maxGapConsecutive = p.settings.maxGapConsecutive;
+  m.maxPerDayDefault = p.settings.maxPerDayDefault;
+  m.teacherMaxPerDay = p.settings.teacherMaxPerDay;
+
+  for (const ProblemShift& s : p.shifts) m.shifts.push_back({s.id, s.name, s.periods});
+  finishShifts(m);
+  const auto shiftIndex = firstIndexById(p.shifts);
+  const auto roomIndex = firstIndexById(p.rooms);
+  const auto classIndex = firstIndexById(p.classes);
+  const auto subjectIndex = firstIndexById(p.subjects);
+  const auto teacherIndex = firstIndexById(p.teachers);
+
+  for (const ProblemClass& c : p.classes) m.classes.push_back({c.id, c.name, lookUp(shiftIndex, c.shift)});
+  for (const ProblemSubject& s : p.subjects) {
+    const bool hasRoom = s.room && !s.room->empty();
+    m.subjects.push_back({s.name, s.maxPerDay, hasRoom, hasRoom ? lookUp(roomIndex, *s.room) : -1});
+  }
+  for (const ProblemRoom& r : p.rooms) m.rooms.push_back({r.name, r.capacity});
+  for (const ProblemTeacher& t : p.teachers) m.teachers.push_back({t.id, t.name, t.maxPerDay});
+
+  for (const ProblemLesson& l : p.lessons) {
+    ModelLesson lesson;
+    lesson.id = l.id;
+    lesson.slot = m.lessonById.emplace(l.id, static_cast<int>(m.lessons.size())).first->second;
+    lesson.schoolClass = lookUp(classIndex, l.classId);
+    lesson.subject = lookUp(subjectIndex, l.subjectId);
+    lesson.teacher = l.teacherId.empty() ? -1 : lookUp(teacherIndex, l.teacherId);
+    lesson.hours = l.hours;
+    const bool hasRoom = lesson.subject >= 0 && m.subjects[static_cast<std::size_t>(lesson.subject)].hasRoom;
+    lesson.roomNeeded = neededInRoom(hasRoom, l.roomHours, l.hours);
+    m.lessons.push_back(lesson);
+  }
+
+  for (std::size_t t = 0; t < p.teachers.size(); ++t) {
+    for (const ProblemUnavailable& u : p.teachers[t].unavailable) {
+      if (!u.shift || !u.period) continue;
+      const int shift = lookUp(shiftIndex, *u.shift);
+      if (shift >= 0) m.unavailable.insert({static_cast<int>(t), shift, u.day, *u.period});
+    }
+  }
+  return m;
+}
+
+namespace {
+
+// A count per (record, day, shift, period), remembering the order in which keys were first
+// used. Days inside the week and periods inside the longest shift go to a flat array (the
+// common case, no hashing); anything else (a block on a day outside the week) to a map.
+class Tally {
+ public:
+  struct Key {
+    int record;
+    Whole day;
+    int shift;
+    Whole period;
+  };
+
+  Tally(std::size_t records, std::size_t days, std::size_t shifts, std::size_t periods)
+      : days_(days), shifts_(shifts), periods_(periods) {
+    const std::size_t size = records * days * shifts * periods;
+    if (size > 0 && size <= kMaxDense) {
+      dense_.assign(size, 0);
+    } else {
+      days_ = 0;  // everything through the map
+    }
+  }
+
+  // Adds `amount` and returns the count before it.
+  Whole add(const Key& k, Whole amount) {
+    Whole* slot = find(k);
+    const Whole before = *slot;
+    if (!used(k, slot)) order_.push_back(k);
+    *slot += amount;
+    return before;
+  }
+
+  Whole count(const Key& k) { return *find(k); }
+  const std::vector<Key>& order() const { return order_; }
+
+ private:
+  static constexpr std::size_t kMaxDense = std::size_t{1} << 22;
+
+  Whole* find(const Key& k) {
+    if (k.day >= 0 && static_cast<std::size_t>(k.day) < days_ && k.period >= 0 &&
+        static_cast<std::size_t>(k.period) < periods_) {
+      const std::size_t index =
+          ((static_cast<std::size_t>(k.record) * days_ + static_cast<std::size_t>(k.day)) * shifts_ +
+           static_cast<std::size_t>(k.shift)) * periods_ + static_cast<std::size_t>(k.period);
+      return &dense_[index];
+    }
+    return &sparse_[{k.record, k.day, k.shift, k.period}];
+  }
+
+  // Dense slots are marked used on first touch with a separate bit array, so that adding 0
+  // still counts as a use, as it does for a keyed table.
+  bool used(const Key& k, Whole* slot) {
+    if (!dense_.empty() && slot >= dense_.data() && slot < dense_.data() + dense_.size()) {
+      const std::size_t index = static_cast<std::size_t>(slot - dense_.data());
+      if (usedDense_.empty()) usedDense_.assign(dense_.size(), 0);
+      if (usedDense_[index]) return true;
+      usedDense_[index] = 1;
+      return false;
+    }
+    auto [it, inserted] = usedSparse_.insert({k.record, k.day, k.shift, k.period});
+    (void)it;
+    return !inserted;
+  }
+
+  std::size_t days_;
+  std::size_t shifts_;
+  std::size_t periods_;
+  std::vector<Whole> dense_;
+  std::vector<char> usedDense_;
+  std::map<std::tuple<int, Whole, int, Whole>, Whole> sparse_;
+  std::set<std::tuple<int, Whole, int, Whole>> usedSparse_;
+  std::vector<Key> order_;
+};
+
+std::string_view nameOr(std::string_view name, bool exists) { return exists ? name : std::string_view("?"); }
+
+std::string periodText(Whole period) { return std::to_string(period + 1) + ".º tempo"; }
+
+}  // namespace
+
+std::vector<Conflict> checkPlacements(const Model& m, const std::vector<Placement>& placements) {
+  std::vector<Conflict> out;
+  const std::size_t days = m.dayNames.size();
+  const std::size_t shifts = std::max<std::size_t>(m.shifts.size(), 1);
+  const std::size_t periods = static_cast<std::size_t>(std::max<Whole>(m.maxPeriods, 1));
+  Tally classTaken(m.classes.size(), days, 1, periods);
+  Tally teacherTaken(m.teachers.size(), days, shifts, periods);
+  Tally roomUse(m.rooms.size(), days, shifts, periods);
+  Tally lessonDay(m.lessons.size(), days, 1, 1);
+  Tally teacherDay(m.teachers.size(), days, 1, 1);
+  std::vector<Whole> lessonPeriods(m.lessons.size(), 0);
+  std::vector<Whole> lessonRoomPeriods(m.lessons.size(), 0);
+
+  auto dayName = [&](Whole day) -> std::string_view {
+    if (day >= 0 && static_cast<std::size_t>(day) < days) return m.dayNames[static_cast<std::size_t>(day)];
+    return "?";
+  };
+  auto label = [&](const ModelLesson& l) {
+    std::string text(nameOr(l.schoolClass >= 0 ? m.classes[static_cast<std::size_t>(l.schoolClass)].name : "",
+                            l.schoolClass >= 0));
+    text += " / ";
+    text += nameOr(l.subject >= 0 ? m.subjects[static_cast<std::size_t>(l.subject)].name : "", l.subject >= 0);
+    return text;
+  };
+
+  for (const Placement& g : placements) {
+    const int lessonIndex = m.findLesson(g.lessonId);
+    if (lessonIndex < 0) {
+      out.push_back({"unknown", "Aula de uma atribuição que já não existe.", {}});
+      continue;
+    }
+    const ModelLesson& t = m.lessons[static_cast<std::size_t>(lessonIndex)];
+    const ModelClass* c = t.schoolClass >= 0 ? &m.classes[static_cast<std::size_t>(t.schoolClass)] : nullptr;
+    if (!c || c->shift < 0) {
+      out.push_back({"unknown", label(t) + ": turma ou turno inexistente.", {}});
+      continue;
+    }
+    const ModelShift& s = m.shifts[static_cast<std::size_t>(c->shift)];
+    const ModelTeacher* b = t.teacher >= 0 ? &m.teachers[static_cast<std::size_t>(t.teacher)] : nullptr;
+    auto cell = [&](Whole period) {
+      ConflictCell result;
+      result.classId = std::string(c->id);
+      if (b) result.teacherId = std::string(b->id);
+      result.day = g.day;
+      result.period = period;
+      return result;
+    };
+
+    if (!m.isActiveDay(g.day)) out.push_back({"day", label(t) + ": aula num dia não lectivo.", {cell(g.period)}});
+    const Whole shiftLength = static_cast<Whole>(s.periods.size());
+    if (g.period < 0 || g.period + g.length > shiftLength) {
+      out.push_back({"period", label(t) + ": tempo fora do turno.", {cell(g.period)}});
+      continue;
+    }
+    if (g.length == 2) {
+      const PeriodSlot& first = s.periods[static_cast<std::size_t>(g.period)];
+      const PeriodSlot& second = s.periods[static_cast<std::size_t>(g.period + 1)];
+      if (second.start - first.end > m.maxGapConsecutive) {
+        out.push_back({"double", label(t) + ": tempo duplo atravessa um intervalo.", {cell(g.period)}});
+      }
+    }
+    const bool inRoom = m.countsInRoom(t, g);
+    const bool subjectHasRoom = t.subject >= 0 && m.subjects[static_cast<std::size_t>(t.subject)].hasRoom;
+    const int room = inRoom ? m.subjects[static_cast<std::size_t>(t.subject)].room : -1;
+    if (g.inRoom.value_or(false) && !subjectHasRoom) {
+      out.push_back({"room_flag", label(t) + ": marcada numa sala especial que a disciplina não tem.",
+                     {cell(g.period)}});
+    }
+    if (inRoom) lessonRoomPeriods[static_cast<std::size_t>(t.slot)] += g.length;
+
+    for (Whole i = g.period; i < g.period + g.length; ++i) {
+      if (classTaken.add({t.schoolClass, g.day, 0, i}, 1) > 0) {
+        out.push_back({"class",
+                       "A turma " + std::string(c->name) + " tem duas aulas no mesmo tempo (" +
+                           std::string(dayName(g.day)) + ", " + periodText(i) + ").",
+                       {cell(i)}});
+      }
+      if (b) {
+        if (teacherTaken.add({t.teacher, g.day, c->shift, i}, 1) > 0) {
+          out.push_back({"teacher",
+                         std::string(b->name) + " está em duas turmas ao mesmo tempo (" +
+                             std::string(dayName(g.day)) + ", " + std::string(s.name) + ", " + periodText(i) + ").",
+                         {cell(i)}});
+        }
+        if (!m.unavailable.empty() && m.unavailable.count({t.teacher, c->shift, g.day, i})) {
+          out.push_back({"unavailable", std::string(b->name) + " tem aula num tempo em que está indisponível.",
+                         {cell(i)}});
+        }
+      }
+      if (room >= 0) roomUse.add({room, g.day, c->shift, i}, 1);
+    }
+    lessonDay.add({t.slot, g.day, 0, 0}, g.length);
+    if (b) teacherDay.add({t.teacher, g.day, 0, 0}, g.length);
+    lessonPeriods[static_cast<std::size_t>(t.slot)] += g.length;
+  }
+
+  for (const Tally::Key& k : roomUse.order()) {
+    const ModelRoom& room = m.rooms[static_cast<std::size_t>(k.record)];
+    const Whole count = roomUse.count(k);
+    if (count > room.capacity) {
+      ConflictCell cell;
+      cell.day = k.day;
+      cell.period = k.period;
+      out.push_back({"room",
+                     "A sala " + std::string(room.name) + " tem " + std::to_string(count) +
+                         " turmas ao mesmo tempo (lotação " + std::to_string(room.capacity) + ").",
+                     {cell}});
+    }
+  }
+
+  const Whole dayDivisor = m.activeDayCount > 0 ? m.activeDayCount : 1;
+  for (const Tally::Key& k : lessonDay.order()) {
+    const ModelLesson& l = m.lessons[static_cast<std::size_t>(k.record)];
+    const Whole count = lessonDay.count(k);
+    std::optional<Whole> subjectMax;
+    if (l.subject >= 0) subjectMax = m.subjects[static_cast<std::size_t>(l.subject)].maxPerDay;
+    const Whole base = subjectMax.value_or(m.maxPerDayDefault);
+    // Ceiling of a division that may see a negative load from a hand-edited file.
+    Whole spread = l.hours / dayDivisor;
+    if (l.hours % dayDivisor != 0 && l.hours > 0) ++spread;
+    const Whole limit = std::max(base, spread);
+    if (count > limit) {
+      ConflictCell cell;
+      if (l.schoolClass >= 0) cell.classId = std::string(m.classes[static_cast<std::size_t>(l.schoolClass)].id);
+      cell.day = k.day;
+      cell.period = -1;
+      out.push_back({"daymax",
+                     label(l) + ": " + std::to_string(count) + " tempos no mesmo dia (máximo " +
+                         std::to_string(limit) + ").",
+                     {cell}});
+    }
+  }
+
+  for (const Tally::Key& k : teacherDay.order()) {
+    const ModelTeacher& b = m.teachers[static_cast<std::size_t>(k.record)];
+    const Whole count = teacherDay.count(k);
+    const Whole limit = b.maxPerDay.value_or(m.teacherMaxPerDay);
+    if (count > limit) {
+      out.push_back({"teacherday",
+                     std::string(b.name) + ": " + std::to_string(count) + " tempos em " +
+                         std::string(dayName(k.day)) + " (máximo " + std::to_string(limit) + ").",
+                     {}});
+    }
+  }
+
+  for (const ModelLesson& l : m.lessons) {
+    const Whole placed = lessonPeriods[static_cast<std::size_t>(l.slot)];
+    if (placed > l.hours) {
+      out.push_back({"excess",
+                     label(l) + ": " + std::to_string(placed) + " tempos no horário, mas só tem " +
+                         std::to_string(l.hours) + ".",
+                     {}});
+    }
+    const Whole inRoom = lessonRoomPeriods[static_cast<std::size_t>(l.slot)];
+    if (inRoom > l.roomNeeded) {
+      out.push_back({"room_excess",
+                     label(l) + ": " + std::to_string(inRoom) + " tempos na sala especial, mas a disciplina só precisa de " +
+                         std::to_string(l.roomNeeded) + ".",
+                     {}});
+    }
+  }
+  return out;
+}
+
+}  // namespace verify_internal
+
+std::vector<Conflict> verifyPlacements(const SchoolDocument& doc, const std::vector<Placement>& placements) {
+  return verify_internal::checkPlacements(verify_internal::modelFromDocument(doc), placements);
+}
+
+std::string placementKey(const Placement& p) {
+  std::string key = p.lessonId;
+  key += '|';
+  key += std::to_string(p.day);
+  key += '|';
+  key += std::to_string(p.period);
+  return key;
+}
+
+bool occupiesPeriod(const Placement& p, Whole day, Whole period) {
+  return p.day == day && p.period <= period && period < p.period + p.length;
+}
+
+namespace {
+
+const Lesson* findLesson(const SchoolDocument& doc, std::string_view id) {
+  for (const Lesson& l : doc.lessons) {
+    if (l.id == id) return &l;
+  }
+  return nullptr;
+}
+
+const Subject* findSubject(const SchoolDocument& doc, std::string_view id) {
+  for (const Subject& s : doc.subjects) {
+    if (s.id == id) return &s;
+  }
+  return nullptr;
+}
+
+bool hasSpecialRoom(const Subject* s) { return s && s->roomId && !s->roomId->empty(); }
+
+bool hasTeacher(const Lesson& l) { return l.teacherId && !l.teacherId->empty(); }
+
+}  // namespace
+
+bool countsInRoom(const SchoolDocument& doc, const Placement& placement) {
+  const Lesson* lesson = findLesson(doc, placement.lessonId);
+  if (!lesson) return false;
+  return hasSpecialRoom(findSubject(doc, lesson->subjectId)) && placement.inRoom.value_or(true);
+}
+
+Whole roomPeriodsNeeded(const SchoolDocument& doc, const Lesson& lesson) {
+  const Subject* subject = findSubject(doc, lesson.subjectId);
+  if (!hasSpecialRoom(subject)) return 0;
+  return verify_internal::neededInRoom(true, subject->roomHours, lessonHours(doc, lesson));
+}
+
+PlacementTotals placementTotals(const SchoolDocument& doc, const std::vector<Placement>& placements) {
+  PlacementTotals totals;
+  std::unordered_set<std::string_view> lessonIds;
+  lessonIds.reserve(doc.lessons.size());
+  for (const Lesson& l : doc.lessons) lessonIds.insert(l.id);
+  for (const Placement& p : placements) {
+    if (lessonIds.count(p.lessonId)) totals.placed += p.length;
+  }
+  const PlanIndex plan(doc);
+  for (const Lesson& l : doc.lessons) {
+    if (hasTeacher(l)) totals.total += plan.lessonHours(l);
+  }
+  return totals;
+}
+
+std::vector<MissingBlock> missingBlocks(const SchoolDocument& doc, const std::vector<Placement>& placements) {
+  std::unordered_map<std::string_view, Whole> placed;
+  placed.reserve(doc.lessons.size());
+  for (const Placement& p : placements) placed[p.lessonId] += p.length;
+  const PlanIndex plan(doc);
+  std::vector<MissingBlock> out;
+  for (const Lesson& l : doc.lessons) {
+    if (!hasTeacher(l)) continue;
+    const auto it = placed.find(l.id);
+    const Whole missing = plan.lessonHours(l) - (it == placed.end() ? 0 : it->second);
+    if (missing <= 0) continue;
+    const Subject* subject = plan.findSubject(l.subjectId);
+    out.push_back({l.id, missing, subject && subject->isDouble && missing >= 2 ? 2 : 1});
+  }
+  return out;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,120 @@
+// The verification's working view of a school: records by index, look-ups by id, built once.
+//
+// Built either from a document (the application) or from a solver problem (the solver's own
+// check), so that both run exactly the same rules in checkPlacements. The views point into
+// their source, which must outlive them and not change meanwhile.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/model/calendar.h"
+#include "core/model/document.h"
+#include "core/timetable/verify.h"
+
+namespace quorvel {
+struct SolverProblem;
+}
+
+namespace quorvel::verify_internal {
+
+struct ModelShift {
+  std::string_view id;
+  std::string_view name;
+  std::vector<PeriodSlot> periods;
+};
+
+struct ModelClass {
+  std::string_view id;
+  std::string_view name;
+  int shift = -1;  // -1: the shift does not exist
+};
+
+struct ModelSubject {
+  std::string_view name;
+  std::optional<Whole> maxPerDay;
+  bool hasRoom = false;  // a non-empty special room id
+  int room = -1;         // the room's index; -1 when it has none or the room does not exist
+};
+
+struct ModelRoom {
+  std::string_view name;
+  Whole capacity = 1;
+};
+
+struct ModelTeacher {
+  std::string_view id;
+  std::string_view name;
+  std::optional<Whole> maxPerDay;
+};
+
+struct ModelLesson {
+  std::string_view id;
+  int slot = 0;  // index of the first lesson with this id: counts are kept per id
+  int schoolClass = -1;
+  int subject = -1;
+  int teacher = -1;
+  Whole hours = 0;       // weekly periods
+  Whole roomNeeded = 0;  // roomPeriodsNeeded
+};
+
+struct UnavailableKey {
+  int teacher;
+  int shift;
+  Whole day;
+  Whole period;
+  bool operator==(const UnavailableKey&) const = default;
+};
+
+struct UnavailableHash {
+  std::size_t operator()(const UnavailableKey& k) const {
+    std::size_t h = static_cast<std::size_t>(k.teacher) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::size_t>(k.shift) + 0x7F4A7C15ull + (h << 6) + (h >> 2);
+    h ^= static_cast<std::size_t>(k.day) + 0x9E3779B9ull + (h << 6) + (h >> 2);
+    h ^= static_cast<std::size_t>(k.period) + 0x85EBCA6Bull + (h << 6) + (h >> 2);
+    return h;
+  }
+};
+
+struct Model {
+  std::vector<std::string_view> dayNames;  // by day index
+  std::vector<char> dayActive;             // by day index
+  Whole activeDayCount = 0;
+  Whole maxGapConsecutive = 0;
+  Whole maxPerDayDefault = 0;
+  Whole teacherMaxPerDay = 0;
+
+  std::vector<ModelShift> shifts;
+  std::vector<ModelClass> classes;
+  std::vector<ModelSubject> subjects;
+  std::vector<ModelRoom> rooms;
+  std::vector<ModelTeacher> teachers;
+  std::vector<ModelLesson> lessons;
+  std::unordered_map<std::string_view, int> lessonById;  // first lesson with the id
+  std::unordered_set<UnavailableKey, UnavailableHash> unavailable;
+  Whole maxPeriods = 0;  // the most periods of any shift
+
+  int findLesson(std::string_view id) const {
+    const auto it = lessonById.find(id);
+    return it == lessonById.end() ? -1 : it->second;
+  }
+  bool isActiveDay(Whole day) const {
+    return day >= 0 && day < static_cast<Whole>(dayActive.size()) && dayActive[static_cast<std::size_t>(day)];
+  }
+  // Whether the block is held in its subject's special room (absent inRoom: yes).
+  bool countsInRoom(const ModelLesson& lesson, const Placement& placement) const {
+    return lesson.subject >= 0 && subjects[static_cast<std::size_t>(lesson.subject)].hasRoom &&
+           placement.inRoom.value_or(true);
+  }
+};
+
+Model modelFromDocument(const SchoolDocument& doc);
+Model modelFromProblem(const SolverProblem& problem);
+
+std::vector<Conflict> checkPlacements(const Model& model, const std::vector<Placement>& placements);
+
+}  // namespace quorvel::verify_internal
