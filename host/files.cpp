@@ -1,0 +1,143 @@
+#include "host/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "host/text.h"
+
+namespace quorvel::host {
+namespace {
+
+// Repeats a call interrupted by a signal.
+template <typename Call>
+auto retry(Call call) {
+  decltype(call()) rc;
+  do {
+    rc = call();
+  } while (rc < 0 && errno == EINTR);
+  return rc;
+}
+
+}  // namespace
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+FileDescriptor::~FileDescriptor() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Result<Done> FileDescriptor::close() {
+  const int fd = std::exchange(fd_, -1);
+  if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) return lastOsFailure();
+  return Done{};
+}
+
+Result<FileDescriptor> openForWriting(const std::string& path) {
+  const int fd = retry([&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); });
+  if (fd < 0) return lastOsFailure();
+  return FileDescriptor(fd);
+}
+
+Result<Done> writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = retry([&] { return ::write(fd, bytes.data(), bytes.size()); });
+    if (written < 0) return lastOsFailure();
+    if (written == 0) return Failure{kWriteZero};
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return Done{};
+}
+
+Result<Done> syncAll(int fd) {
+  if (retry([&] { return ::fsync(fd); }) != 0) return lastOsFailure();
+  return Done{};
+}
+
+Result<std::string> readFileBytes(const std::string& path) {
+  FileDescriptor fd(retry([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
+  if (fd.get() < 0) return lastOsFailure();
+  struct stat info{};
+  std::string content;
+  if (::fstat(fd.get(), &info) == 0 && info.st_size > 0) content.reserve(static_cast<size_t>(info.st_size));
+  char buffer[65536];
+  while (true) {
+    const ssize_t got = retry([&] { return ::read(fd.get(), buffer, sizeof buffer); });
+    if (got < 0) return lastOsFailure();
+    if (got == 0) break;
+    content.append(buffer, static_cast<size_t>(got));
+  }
+  return content;
+}
+
+Result<std::string> readUtf8File(const std::string& path) {
+  Result<std::string> bytes = readFileBytes(path);
+  if (!bytes) return bytes;
+  if (!isValidUtf8(*bytes)) return Failure{kInvalidUtf8};
+  return bytes;
+}
+
+Result<struct stat> fileStatus(const std::string& path) {
+  struct stat info{};
+  if (::stat(path.c_str(), &info) != 0) return lastOsFailure();
+  return info;
+}
+
+Result<Done> copyFile(const std::string& from, const std::string& to) {
+  FileDescriptor source(retry([&] { return ::open(from.c_str(), O_RDONLY | O_CLOEXEC); }));
+  if (source.get() < 0) return lastOsFailure();
+  struct stat info{};
+  if (::fstat(source.get(), &info) != 0) return lastOsFailure();
+  const mode_t bits = info.st_mode & 07777;
+  FileDescriptor target(retry([&] { return ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, bits); }));
+  if (target.get() < 0) return lastOsFailure();
+  char buffer[65536];
+  while (true) {
+    const ssize_t got = retry([&] { return ::read(source.get(), buffer, sizeof buffer); });
+    if (got < 0) return lastOsFailure();
+    if (got == 0) break;
+    if (Result<Done> w = writeAll(target.get(), std::string_view(buffer, static_cast<size_t>(got))); !w) return w;
+  }
+  // An overwritten copy keeps its old bits unless they are set again.
+  if (::fchmod(target.get(), bits) != 0) return lastOsFailure();
+  return target.close();
+}
+
+Result<std::vector<std::string>> listFolder(const std::string& folder) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return lastOsFailure();
+  std::vector<std::string> names;
+  while (true) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir.get());
+    if (entry == nullptr) {
+      if (errno != 0) return lastOsFailure();
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  return names;
+}
+
+Result<Done> renameFile(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) return lastOsFailure();
+  return Done{};
+}
+
+Result<Done> removeFile(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return lastOsFailure();
+  return Done{};
+}
+
+}  // namespace quorvel::host
