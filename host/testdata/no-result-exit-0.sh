@@ -1,0 +1,11 @@
+#!/bin/sh
+# Stand-in for quorvel-solver in the bridge tests.
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --input) input=$2 ;;
+    --output) output=$2 ;;
+    --stop-file) stop=$2 ;;
+  esac
+  shift 2
+done
+exit 0
