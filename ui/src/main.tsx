@@ -8,8 +8,10 @@ import { DocumentStore } from './core/store';
 import { ask, notifyFailure } from './frame/dialogs';
 import { FrameStore } from './frame/frameStore';
 import { installHostEvents, invoke, openFileDialog, saveFileDialog } from './host';
+import { WINDOW_TITLE } from './product';
 
 installHostEvents();
+document.title = WINDOW_TITLE;
 
 const root = createRoot(document.getElementById('root')!);
 

@@ -3,6 +3,7 @@ import product from '../../config/product.json';
 
 export const PRODUCT_NAME: string = product.productName;
 export const PRODUCT_VERSION: string = product.version;
+export const WINDOW_TITLE: string = product.windowTitle;
 export const DEVELOPER_NAME: string = product.developerName;
 export const DEVELOPER_URL: string = product.developerUrl;
 export const DEVELOPER_LABEL: string = product.developerLabel;
