@@ -1,0 +1,158 @@
+#include "core/reports/queries.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/model/collate.h"
+#include "core/timetable/verify.h"
+
+namespace quorvel {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  const char* blanks = " \t\n\r\f\v";
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(blanks);
+  return text.substr(first, last - first + 1);
+}
+
+template <typename Records>
+std::unordered_map<std::string_view, const typename Records::value_type*> byId(const Records& records) {
+  std::unordered_map<std::string_view, const typename Records::value_type*> index;
+  index.reserve(records.size());
+  for (const auto& r : records) index.emplace(r.id, &r);
+  return index;
+}
+
+template <typename Map>
+auto find(const Map& map, std::string_view id) -> typename Map::mapped_type {
+  const auto it = map.find(id);
+  return it == map.end() ? nullptr : it->second;
+}
+
+bool hasSpecialRoom(const Subject* s) { return s && s->roomId && !s->roomId->empty(); }
+
+// The tables every query needs, built once per call.
+struct Lookups {
+  std::unordered_map<std::string_view, const Lesson*> lessons;
+  std::unordered_map<std::string_view, const SchoolClass*> classes;
+  std::unordered_map<std::string_view, const Subject*> subjects;
+
+  explicit Lookups(const SchoolDocument& doc)
+      : lessons(byId(doc.lessons)), classes(byId(doc.classes)), subjects(byId(doc.subjects)) {}
+
+  bool inSpecialRoom(const Lesson& lesson, const Placement& p) const {
+    return hasSpecialRoom(find(subjects, lesson.subjectId)) && p.inRoom.value_or(true);
+  }
+};
+
+}  // namespace
+
+std::vector<RoomEntry> roomList(const SchoolDocument& doc) {
+  std::vector<RoomEntry> out;
+  for (const Room& r : doc.rooms) out.push_back({"special", r.id, r.name, r.capacity});
+  std::vector<std::string> names;
+  std::unordered_set<std::string_view> seen;
+  for (const SchoolClass& c : doc.classes) {
+    const std::string_view name = trimmed(c.room);
+    if (!name.empty() && seen.insert(name).second) names.emplace_back(name);
+  }
+  std::sort(names.begin(), names.end(), CollateLess{Digits::Numeric});
+  for (std::string& name : names) out.push_back({"class", "sala:" + name, std::move(name), 1});
+  return out;
+}
+
+std::vector<RoomOccupant> roomOccupants(const SchoolDocument& doc, const std::vector<Placement>& placements,
+                                        const RoomEntry& room, const Slot& slot) {
+  const Lookups look(doc);
+  const bool special = room.kind == "special";
+  std::vector<RoomOccupant> out;
+  for (const Placement& p : placements) {
+    if (!occupiesPeriod(p, slot.day, slot.period)) continue;
+    const Lesson* lesson = find(look.lessons, p.lessonId);
+    if (!lesson) continue;
+    const SchoolClass* schoolClass = find(look.classes, lesson->classId);
+    if (!schoolClass || schoolClass->shiftId != slot.shiftId) continue;
+    const bool inRoom = look.inSpecialRoom(*lesson, p);
+    if (special) {
+      if (!inRoom || *find(look.subjects, lesson->subjectId)->roomId != room.id) continue;
+    } else if (inRoom || trimmed(schoolClass->room) != room.name) {
+      continue;
+    }
+    out.push_back({p, schoolClass->id});
+  }
+  return out;
+}
+
+std::vector<RoomOccupant> subjectOccupants(const SchoolDocument& doc, const std::vector<Placement>& placements,
+                                           std::string_view subjectId, const Slot& slot) {
+  const Lookups look(doc);
+  std::vector<RoomOccupant> out;
+  for (const Placement& p : placements) {
+    const Lesson* lesson = find(look.lessons, p.lessonId);
+    if (!lesson || lesson->subjectId != subjectId) continue;
+    const SchoolClass* schoolClass = find(look.classes, lesson->classId);
+    if (!schoolClass || schoolClass->shiftId != slot.shiftId) continue;
+    if (occupiesPeriod(p, slot.day, slot.period)) out.push_back({p, schoolClass->id});
+  }
+  return out;
+}
+
+std::vector<SubstituteCandidate> freeTeachers(const SchoolDocument& doc, const std::vector<Placement>& placements,
+                                              const Slot& slot, std::optional<std::string_view> absentTeacherId) {
+  const Lookups look(doc);
+  struct Day {
+    Whole lessons = 0;
+    bool inShift = false;
+    bool busy = false;
+    bool adjacent = false;
+  };
+  // One pass over the day's placements, gathered per teacher.
+  std::unordered_map<std::string_view, Day> days;
+  for (const Placement& p : placements) {
+    if (p.day != slot.day) continue;
+    const Lesson* lesson = find(look.lessons, p.lessonId);
+    if (!lesson || !lesson->teacherId) continue;
+    Day& day = days[*lesson->teacherId];
+    day.lessons += p.length;
+    const SchoolClass* schoolClass = find(look.classes, lesson->classId);
+    if (!schoolClass || schoolClass->shiftId != slot.shiftId) continue;
+    day.inShift = true;
+    if (occupiesPeriod(p, slot.day, slot.period)) day.busy = true;
+    if (occupiesPeriod(p, slot.day, slot.period - 1) || occupiesPeriod(p, slot.day, slot.period + 1)) {
+      day.adjacent = true;
+    }
+  }
+
+  const std::string unavailableKey =
+      std::to_string(slot.day) + "|" + slot.shiftId + "|" + std::to_string(slot.period);
+  struct Ranked {
+    SubstituteCandidate candidate;
+    int rank;
+  };
+  std::vector<Ranked> ranked;
+  for (const Teacher& t : doc.teachers) {
+    if (absentTeacherId && t.id == *absentTeacherId) continue;
+    if (std::find(t.unavailable.begin(), t.unavailable.end(), unavailableKey) != t.unavailable.end()) continue;
+    const auto it = days.find(t.id);
+    const Day day = it == days.end() ? Day{} : it->second;
+    if (day.busy) continue;
+    SubstituteCandidate c{t.id, day.lessons, day.inShift, day.adjacent, false};
+    c.atDailyLimit = c.lessonsToday >= t.maxPerDay.value_or(doc.rules.teacherMaxPerDay);
+    const int rank = c.atDailyLimit ? 3 : c.adjacent ? 0 : c.presentInShift ? 1 : 2;
+    ranked.push_back({std::move(c), rank});
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    return a.candidate.lessonsToday < b.candidate.lessonsToday;
+  });
+  std::vector<SubstituteCandidate> out;
+  out.reserve(ranked.size());
+  for (Ranked& r : ranked) out.push_back(std::move(r.candidate));
+  return out;
+}
+
+}  // namespace quorvel
