@@ -1,0 +1,122 @@
+// The timetable calls, driven as the timetable page and the class editor drive them.
+#include <gtest/gtest.h>
+
+#include "core/model/document_format.h"
+#include "core/timetable/test_school.h"
+#include "core/wasm/api.h"
+
+namespace quorvel {
+namespace {
+
+using nlohmann::json;
+
+json call(const std::string& name, const json& args = json::object()) {
+  return json::parse(api::call(name, args.dump()));
+}
+
+json ok(const std::string& name, const json& args = json::object()) {
+  json reply = call(name, args);
+  EXPECT_TRUE(reply["ok"].get<bool>()) << name << ": " << reply.dump();
+  return reply["value"];
+}
+
+class TimetableApi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ok("store.openText", {{"text", serialiseDocument(testing::testSchool())}, {"path", nullptr}});
+  }
+  void TearDown() override { ok("store.close"); }
+};
+
+const char* kComplete = R"({"status":"complete","stats":{"engine":"cpsat","seconds":1.5},
+  "placements":[{"lesson":"8A-mat","day":0,"period":0,"length":1,"fixed":false,"room":false},
+                {"lesson":"8A-fis","day":1,"period":2,"length":1,"fixed":true,"room":true}]})";
+
+TEST_F(TimetableApi, ProblemTextAndSignatureOfTheOpenSchool) {
+  const json text = ok("timetable.problem", {{"keepLocked", false}});
+  ASSERT_TRUE(text.is_string());
+  EXPECT_EQ(text.get<std::string>().rfind(R"({"days":["Segunda-feira",)", 0), 0u);
+  EXPECT_EQ(ok("timetable.signature").get<std::string>().size(), 8u);
+}
+
+TEST_F(TimetableApi, ImportStoresAnAcceptedResultInOneUndoStep) {
+  ok("timetable.problem", json::object());
+  const json before = ok("store.state");
+  const json stored = ok("timetable.import", {{"resultText", kComplete}});
+  EXPECT_EQ(stored["outcome"], "stored");
+  EXPECT_EQ(stored["state"]["undoCount"], before["undoCount"].get<int>() + 1);
+  const json snapshot = ok("store.snapshot");
+  EXPECT_EQ(snapshot["timetable"]["placements"].size(), 2u);
+  EXPECT_EQ(snapshot["timetable"]["placements"][1]["locked"], true);
+  const json summary = ok("timetable.summary");
+  EXPECT_FALSE(summary["stale"].get<bool>());
+  EXPECT_TRUE(summary["conflicts"].empty());
+  EXPECT_EQ(summary["totals"]["placed"], 2);
+  EXPECT_EQ(summary["lockedCount"], 1);
+
+  // An edit is one more step and marks the timetable as edited; a refusal records nothing.
+  const json moved = ok("timetable.edit", {{"action", {{"type", "timetable.move"}, {"key", "8A-mat|0|0"}, {"day", 2}, {"period", 3}}}});
+  EXPECT_TRUE(moved["ok"].get<bool>());
+  EXPECT_EQ(ok("store.snapshot")["timetable"]["edited"], true);
+  const json locked = ok("timetable.edit", {{"action", {{"type", "timetable.remove"}, {"key", "8A-fis|1|2"}}}});
+  EXPECT_FALSE(locked["ok"].get<bool>());
+  EXPECT_EQ(locked["reason"], "A aula está trancada. Destranque-a primeiro.");
+  EXPECT_EQ(locked["state"]["undoCount"], moved["state"]["undoCount"]);
+
+  const json map = ok("timetable.candidates", {{"item", {{"key", "8A-mat|2|3"}, {"lessonId", "8A-mat"}, {"length", 1}}}});
+  EXPECT_EQ(map.size(), 30u);
+  EXPECT_EQ(map["1|2"]["reason"], "O destino tem uma aula trancada.");
+  EXPECT_TRUE(map["0|0"]["ok"].get<bool>());
+
+  ok("store.undo");
+  EXPECT_EQ(ok("store.snapshot")["timetable"]["placements"][0]["day"], 0);
+}
+
+TEST_F(TimetableApi, ImportRefusesErrorsAndConflictsWithoutTouchingTheDocument) {
+  const json error = ok("timetable.import", {{"resultText", R"({"status":"error","issues":[
+      {"level":"warning","message":"a"},{"level":"error","message":"Sem professores."}]})"}});
+  EXPECT_EQ(error["outcome"], "error");
+  EXPECT_EQ(error["messages"], json::array({"Sem professores."}));
+
+  const json rejected = ok("timetable.import", {{"resultText", R"({"status":"complete","placements":[
+      {"lesson":"8A-mat","day":0,"period":0,"length":1},{"lesson":"8A-fis","day":0,"period":0,"length":1},
+      {"lesson":"8A-por","day":7,"period":0,"length":1}]})"}});
+  EXPECT_EQ(rejected["outcome"], "rejected");
+  EXPECT_EQ(rejected["message"],
+            "A verificação encontrou 2 problema(s): A turma 8A tem duas aulas no mesmo tempo (Segunda-feira, 1.º tempo).");
+  EXPECT_EQ(rejected["conflicts"][1]["code"], "day");
+  EXPECT_EQ(ok("store.state")["undoCount"], 0);
+
+  const json notJson = call("timetable.import", {{"resultText", "{"}});
+  EXPECT_FALSE(notJson["ok"].get<bool>());
+}
+
+TEST_F(TimetableApi, TheRunKeepsTheDocumentItStartedFrom) {
+  ok("timetable.problem", json::object());
+  ok("store.apply", {{"action", {{"type", "school.set"}, {"field", "name"}, {"value", "Outra"}}}});
+  EXPECT_EQ(ok("timetable.import", {{"resultText", kComplete}})["outcome"], "stored");
+  // School identity is not part of the signature; the timetable is fresh.
+  EXPECT_FALSE(ok("timetable.summary")["stale"].get<bool>());
+  EXPECT_EQ(ok("store.snapshot")["school"]["name"], "Outra");
+}
+
+TEST_F(TimetableApi, QueriesAndProgress) {
+  ok("timetable.import", {{"resultText", kComplete}});
+  const json rooms = ok("reports.rooms");
+  EXPECT_EQ(rooms[0]["id"], "lab");
+  const json slot = {{"day", 1}, {"shiftId", "m"}, {"period", 2}};
+  const json inLab = ok("reports.roomOccupants", {{"room", rooms[0]}, {"slot", slot}});
+  ASSERT_EQ(inLab.size(), 1u);
+  EXPECT_EQ(inLab[0]["classId"], "8A");
+  EXPECT_EQ(ok("reports.subjectOccupants", {{"subjectId", "fis"}, {"slot", slot}}).size(), 1u);
+  const json free = ok("reports.freeTeachers", {{"slot", slot}, {"absentTeacherId", "ana"}});
+  ASSERT_EQ(free.size(), 1u);  // rui teaches then; eva is free
+  EXPECT_EQ(free[0]["teacherId"], "eva");
+
+  const json state = ok("timetable.progress", {{"state", json::object()}, {"line", R"({"phase":"heuristic","attempt":2})"}});
+  const json next = ok("timetable.progress", {{"state", state}, {"line", R"({"phase":"cpsat","solutions":3})"}});
+  EXPECT_EQ(next, json({{"phase", "cpsat"}, {"attempt", 2}, {"solutions", 3}}));
+}
+
+}  // namespace
+}  // namespace quorvel
