@@ -1,0 +1,80 @@
+#include "solver/monitor.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace quorvel::solver {
+namespace {
+
+constexpr std::int64_t kStopCheckEveryMs = 100;
+constexpr std::int64_t kHeartbeatEveryMs = 1500;
+
+// Writing the result and re-checking it must fit inside the limit as well.
+std::int64_t searchDeadlineMs(double timeLimitSeconds) {
+  double total = timeLimitSeconds * 1000.0;
+  double reserve = std::clamp(total * 0.05, 100.0, 1500.0);
+  return static_cast<std::int64_t>(std::max(total - reserve, total * 0.5));
+}
+
+}  // namespace
+
+Monitor::Monitor(std::string stopFile, double timeLimitSeconds, Sink sink)
+    : stopFile_(std::move(stopFile)),
+      sink_(std::move(sink)),
+      start_(std::chrono::steady_clock::now()),
+      deadlineMs_(searchDeadlineMs(timeLimitSeconds)) {}
+
+std::int64_t Monitor::elapsedMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_)
+      .count();
+}
+
+bool Monitor::shouldStop() {
+  if (stoppedByUser_) return true;
+  std::int64_t now = elapsedMs();
+  if (now >= nextStopCheckMs_) {
+    nextStopCheckMs_ = now + kStopCheckEveryMs;
+    std::error_code ignored;
+    if (!stopFile_.empty() && std::filesystem::exists(stopFile_, ignored)) {
+      stoppedByUser_ = true;
+      return true;
+    }
+  }
+  if (now - lastLineMs_ >= kHeartbeatEveryMs && (attempts_ > 0 || cpsatPhase_)) emit();
+  return now >= deadlineMs_;
+}
+
+void Monitor::heuristic(int attempt, int attempts) {
+  cpsatPhase_ = false;
+  attempt_ = attempt;
+  attempts_ = attempts;
+  emit();
+}
+
+void Monitor::cpsat(int solutions) {
+  cpsatPhase_ = true;
+  solutions_ = solutions;
+  emit();
+}
+
+void Monitor::setBestUnplaced(int unplaced) { bestUnplaced_ = unplaced; }
+
+void Monitor::emit() {
+  nlohmann::ordered_json line;
+  if (cpsatPhase_) {
+    line["phase"] = "cpsat";
+    line["solutions"] = solutions_;
+  } else {
+    line["phase"] = "heuristic";
+    line["attempt"] = attempt_;
+    line["attempts"] = attempts_;
+  }
+  if (bestUnplaced_ >= 0) line["unplaced"] = bestUnplaced_;
+  lastLineMs_ = elapsedMs();
+  if (sink_) sink_(line.dump());
+}
+
+}  // namespace quorvel::solver

@@ -1,0 +1,103 @@
+// Polishing: moves and swaps inside one class that never break a hard rule and never
+// raise the soft cost.
+//
+// Idea: plain hill climbing with sideways moves over the two neighbourhoods every manual
+// timetabler uses — "move this lesson to that free period" and "swap these two lessons of
+// the class" (the Kempe-free core of Schaerf's local search for school timetabling, 1999).
+// Accepting equal-cost moves lets the class's days drift until a gap can be closed. Waiting
+// blocks are offered a free place now and then, since a move may have opened one.
+#include "solver/heuristic.h"
+
+namespace quorvel::solver {
+
+void Attempt::polish(std::int64_t steps, std::int64_t untilMs) {
+  const Problem& p = *model.problem;
+  std::vector<int> placed;
+  for (std::int64_t step = 0; step < steps; ++step) {
+    if ((step & 63) == 0) {
+      if (monitor.shouldStop() || monitor.elapsedMs() >= untilMs) return;
+      placed.clear();
+      for (int u = 0; u < static_cast<int>(units.size()); ++u) {
+        if (units[u].block >= 0) placed.push_back(u);
+      }
+      // Offer waiting blocks a free place the moves may have opened.
+      for (int u = 0; u < static_cast<int>(units.size()); ++u) {
+        if (units[u].block >= 0) continue;
+        int lesson = model.parts[units[u].part].lesson;
+        int periods = model.shiftPeriods(lesson);
+        for (int d = 0; d < model.days && units[u].block < 0; ++d) {
+          for (int q = 0; q + units[u].length <= periods; ++q) {
+            if (a.fits(units[u].part, d, q, units[u].length)) {
+              placeUnit(u, d, q);
+              placed.push_back(u);
+              break;
+            }
+          }
+        }
+      }
+      if (placed.empty()) return;
+    }
+    const int u = placed[rng.below(static_cast<int>(placed.size()))];
+    const Block from = a.block(units[u].block);
+    const int lesson = model.parts[from.part].lesson;
+    const int cls = p.lessons[lesson].classIndex;
+    const int periods = model.shiftPeriods(lesson);
+    const int day = rng.below(model.days);
+    const int period = rng.below(periods - from.length + 1);
+    if (day == from.day && period == from.period) continue;
+    const int occupant = a.classAt(cls, model.slot(lesson, day, period));
+    auto dayCosts = [&] {
+      int c = classDayCost(a, tunables, cls, from.day);
+      if (day != from.day) c += classDayCost(a, tunables, cls, day);
+      return c;
+    };
+    const int before = dayCosts();
+    if (occupant < 0 || occupant == units[u].block) {
+      // Move into free periods.
+      a.remove(units[u].block);
+      unitOfBlock[units[u].block] = -1;
+      if (a.fits(from.part, day, period, from.length)) {
+        int id = a.place(from.part, day, period, from.length, false);
+        if (dayCosts() <= before) {
+          if (id >= static_cast<int>(unitOfBlock.size())) unitOfBlock.resize(id + 1, -1);
+          unitOfBlock[id] = u;
+          units[u].block = id;
+          continue;
+        }
+        a.remove(id);
+      }
+      units[u].block = a.place(from.part, from.day, from.period, from.length, false);
+      if (units[u].block >= static_cast<int>(unitOfBlock.size())) unitOfBlock.resize(units[u].block + 1, -1);
+      unitOfBlock[units[u].block] = u;
+      continue;
+    }
+    // Swap with the block found there, when both have the same length.
+    const Block other = a.block(occupant);
+    const int v = unitOfBlock[occupant];
+    if (v < 0 || other.length != from.length || other.period != period) continue;
+    a.remove(units[u].block);
+    a.remove(occupant);
+    bool ok = false;
+    int idU = -1, idV = -1;
+    if (a.fits(from.part, other.day, other.period, from.length)) {
+      idU = a.place(from.part, other.day, other.period, from.length, false);
+      if (a.fits(other.part, from.day, from.period, other.length)) {
+        idV = a.place(other.part, from.day, from.period, other.length, false);
+        ok = dayCosts() <= before;
+        if (!ok) a.remove(idV);
+      }
+      if (!ok) a.remove(idU);
+    }
+    if (!ok) {
+      idU = a.place(from.part, from.day, from.period, from.length, false);
+      idV = a.place(other.part, other.day, other.period, other.length, false);
+    }
+    if (static_cast<int>(unitOfBlock.size()) < a.blockCount()) unitOfBlock.resize(a.blockCount(), -1);
+    units[u].block = idU;
+    units[v].block = idV;
+    unitOfBlock[idU] = u;
+    unitOfBlock[idV] = v;
+  }
+}
+
+}  // namespace quorvel::solver

@@ -1,0 +1,99 @@
+#include "solver/run.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "solver/final_check.h"
+#include "solver/heuristic.h"
+#include "solver/reasons.h"
+#include "solver/sat_search.h"
+
+namespace quorvel::solver {
+namespace {
+
+Assignment assignmentOf(const Model& model, const std::vector<Block>& blocks) {
+  Assignment a(model);
+  for (const Block& b : blocks) a.place(b.part, b.day, b.period, b.length, b.fixed);
+  return a;
+}
+
+void weeklyMaximumWarnings(const Assignment& a, std::vector<Issue>& issues) {
+  const Model& m = a.model();
+  const Problem& p = *m.problem;
+  for (int t = 0; t < static_cast<int>(p.teachers.size()); ++t) {
+    int total = 0;
+    for (int l : m.lessonsOfTeacher[t]) total += a.placedOfLesson(l);
+    if (total > p.teachers[t].maxPerWeek) {
+      issues.push_back({"warning", p.teachers[t].name + ": " + std::to_string(total) +
+                                       " tempos por semana, acima do máximo de " +
+                                       std::to_string(p.teachers[t].maxPerWeek) + "."});
+    }
+  }
+}
+
+}  // namespace
+
+Outcome solveProblem(const Problem& problem, Monitor& monitor, const Tunables& tunables) {
+  Model model = buildModel(problem);
+  Outcome outcome;
+  std::int64_t heuristicUntil =
+      static_cast<std::int64_t>(static_cast<double>(monitor.deadlineMs()) * tunables.heuristicShare);
+  HeuristicOutcome heuristic = runHeuristic(model, tunables, monitor, problem.seed, heuristicUntil, outcome.issues);
+
+  CpsatOutcome cpsat = runCpsat(model, heuristic.blocks, tunables, monitor);
+  std::vector<Block> blocks = heuristic.blocks;
+  outcome.engine = "heuristic";
+  if (cpsat.improved) {
+    blocks = cpsat.blocks;
+    outcome.engine = "cpsat";
+  }
+  outcome.provenMinimum = cpsat.provenMinimum;
+  outcome.issues.insert(outcome.issues.end(), cpsat.issues.begin(), cpsat.issues.end());
+
+  // Never hand back a timetable the application would reject.
+  blocks = keepAcceptable(model, std::move(blocks));
+  Assignment a = assignmentOf(model, blocks);
+  outcome.placements = toPlacements(model, a.liveBlocks());
+  for (int part = 0; part < static_cast<int>(model.parts.size()); ++part) {
+    int missing = model.parts[part].periods - a.placedOfPart(part);
+    if (missing <= 0) continue;
+    std::string why = unplacedReason(a, part);
+    for (int i = 0; i < missing; ++i) {
+      outcome.unplaced.push_back({problem.lessons[model.parts[part].lesson].id, 1, why});
+    }
+  }
+  if (outcome.provenMinimum && static_cast<int>(outcome.unplaced.size()) != cpsat.minimumUnplaced) {
+    outcome.provenMinimum = false;  // the final check had to take something out
+  }
+  weeklyMaximumWarnings(a, outcome.issues);
+  outcome.classGaps = a.classGaps();
+  outcome.status = outcome.unplaced.empty() ? "complete" : "partial";
+  outcome.stoppedByUser = monitor.stoppedByUser();
+  outcome.seconds = static_cast<double>(monitor.elapsedMs()) / 1000.0;
+  return outcome;
+}
+
+int runSolver(const RunFiles& files, const Monitor::Sink& progress) {
+  Outcome outcome;
+  std::ifstream in(files.input, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in) {
+    outcome = errorOutcome("Não foi possível ler o ficheiro do problema: " + files.input, 0);
+  } else {
+    Result<Problem> problem = parseProblem(text.str());
+    if (!problem) {
+      outcome = errorOutcome(problem.error(), 0);
+    } else {
+      Monitor monitor(files.stopFile, problem->timeLimitSeconds, progress);
+      outcome = solveProblem(*problem, monitor, defaultTunables());
+    }
+  }
+  if (!writeResultFile(files.output, resultJson(outcome).dump())) {
+    if (progress) progress("Não foi possível gravar o resultado em " + files.output);
+    return 1;
+  }
+  return outcome.status == "error" ? 1 : 0;
+}
+
+}  // namespace quorvel::solver

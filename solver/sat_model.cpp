@@ -1,0 +1,296 @@
+#include "solver/sat_model.h"
+
+#include <algorithm>
+
+#include <cadical.hpp>
+
+namespace quorvel::solver {
+namespace {
+
+class StopCallback : public CaDiCaL::Terminator {
+ public:
+  explicit StopCallback(std::function<bool()> stop) : stop_(std::move(stop)) {}
+  bool terminate() override { return stop_ && stop_(); }
+
+ private:
+  std::function<bool()> stop_;
+};
+
+}  // namespace
+
+SatModel::SatModel(const Model& model, const std::vector<Block>& pinned)
+    : model_(model), solver_(std::make_unique<CaDiCaL::Solver>()) {
+  encode(pinned);
+}
+
+SatModel::~SatModel() = default;
+
+int SatModel::newVar() { return ++vars_; }
+
+void SatModel::addClause(const std::vector<int>& literals) {
+  for (int l : literals) solver_->add(l);
+  solver_->add(0);
+}
+
+int SatModel::solve(const std::vector<int>& assumptions, std::function<bool()> stop) {
+  for (int a : assumptions) solver_->assume(a);
+  StopCallback callback(std::move(stop));
+  solver_->connect_terminator(&callback);
+  int status = solver_->solve();
+  solver_->disconnect_terminator();
+  return status;
+}
+
+bool SatModel::failed(int literal) const { return solver_->failed(literal); }
+bool SatModel::value(int literal) const { return solver_->val(literal) > 0; }
+
+int SatModel::countTrue(const std::vector<int>& literals) const {
+  int n = 0;
+  for (int l : literals) n += value(l) ? 1 : 0;
+  return n;
+}
+
+std::vector<int> SatModel::unplacedLiterals(int part) const {
+  std::vector<int> out;
+  for (int lit : placedAtLeast_[part]) out.push_back(-lit);
+  return out;
+}
+
+void SatModel::encode(const std::vector<Block>& pinnedBlocks) {
+  const Problem& p = *model_.problem;
+  const int days = model_.days;
+  const int partCount = static_cast<int>(model_.parts.size());
+  for (const ProblemShift& s : p.shifts) stride_ = std::max(stride_, static_cast<int>(s.periods.size()));
+  x_.assign(static_cast<std::size_t>(partCount) * days * stride_, 0);
+  pinned_.assign(x_.size(), false);
+  Assignment empty(model_);
+  for (int part = 0; part < partCount; ++part) {
+    int lesson = model_.parts[part].lesson;
+    for (int d = 0; d < days; ++d) {
+      for (int q = 0; q < model_.shiftPeriods(lesson); ++q) {
+        if (empty.fitsStatically(part, d, q, 1)) x_[(part * days + d) * stride_ + q] = newVar();
+      }
+    }
+  }
+  for (const Block& b : pinnedBlocks) {
+    for (int i = 0; i < b.length; ++i) {
+      int v = x(b.part, b.day, b.period + i);
+      if (v != 0) {
+        addClause({v});
+        pinned_[(b.part * days + b.day) * stride_ + b.period + i] = true;
+      }
+    }
+  }
+
+  // One lesson per class and period; one block per teacher and period; room capacity.
+  std::vector<int> lits;
+  for (int c = 0; c < static_cast<int>(p.classes.size()); ++c) {
+    int periods = static_cast<int>(p.shifts[p.classes[c].shift].periods.size());
+    for (int d = 0; d < days; ++d) {
+      for (int q = 0; q < periods; ++q) {
+        lits.clear();
+        for (int l : model_.lessonsOfClass[c]) {
+          for (int part : model_.partsOfLesson[l]) {
+            if (int v = x(part, d, q)) lits.push_back(v);
+          }
+        }
+        atMostOne(*this, lits);
+      }
+    }
+  }
+  // Teachers and rooms are keyed by global slot: shift offset + period.
+  auto bySlot = [&](const std::vector<int>& parts, auto&& each) {
+    for (int d = 0; d < days; ++d) {
+      for (int s = 0; s < model_.slotsPerDay; ++s) {
+        lits.clear();
+        for (int part : parts) {
+          const ProblemShift& shift = p.shiftOf(p.lessons[model_.parts[part].lesson]);
+          int q = s - shift.offset;
+          if (q < 0 || q >= static_cast<int>(shift.periods.size())) continue;
+          if (int v = x(part, d, q)) lits.push_back(v);
+        }
+        each(lits);
+      }
+    }
+  };
+  for (int t = 0; t < static_cast<int>(p.teachers.size()); ++t) {
+    std::vector<int> parts;
+    for (int l : model_.lessonsOfTeacher[t]) {
+      for (int part : model_.partsOfLesson[l]) parts.push_back(part);
+    }
+    bySlot(parts, [&](const std::vector<int>& ls) { atMostOne(*this, ls); });
+    // Daily maximum of the teacher, over all shifts.
+    for (int d = 0; d < days; ++d) {
+      std::vector<int> day;
+      for (int part : parts) {
+        for (int q = 0; q < model_.shiftPeriods(model_.parts[part].lesson); ++q) {
+          if (int v = x(part, d, q)) day.push_back(v);
+        }
+      }
+      atMost(*this, day, p.teachers[t].maxPerDay);
+    }
+  }
+  for (int r = 0; r < static_cast<int>(p.rooms.size()); ++r) {
+    bySlot(model_.partsOfRoom[r], [&](const std::vector<int>& ls) { atMost(*this, ls, p.rooms[r].capacity); });
+  }
+
+  // Per lesson and day: the daily limit, and a comfort literal for a repeated lesson.
+  for (int l = 0; l < static_cast<int>(p.lessons.size()); ++l) {
+    const ProblemLesson& lesson = p.lessons[l];
+    const bool isDouble = p.subjects[lesson.subject].isDouble;
+    for (int d = 0; d < days; ++d) {
+      std::vector<int> day;
+      for (int part : model_.partsOfLesson[l]) {
+        for (int q = 0; q < model_.shiftPeriods(l); ++q) {
+          if (int v = x(part, d, q)) day.push_back(v);
+        }
+      }
+      if (day.size() < 2) continue;
+      std::vector<int> atLeast = totalizer(*this, day, lesson.dailyLimit + 1);
+      if (static_cast<int>(atLeast.size()) > lesson.dailyLimit) addClause({-atLeast[lesson.dailyLimit]});
+      if (!isDouble && atLeast.size() >= 2) comfort_.push_back(atLeast[1]);
+    }
+  }
+
+  // Weekly periods per part, with the count of placed periods as outputs.
+  placedAtLeast_.resize(partCount);
+  for (int part = 0; part < partCount; ++part) {
+    lits.clear();
+    const int lesson = model_.parts[part].lesson;
+    for (int d = 0; d < days; ++d) {
+      for (int q = 0; q < model_.shiftPeriods(lesson); ++q) {
+        if (int v = x(part, d, q)) lits.push_back(v);
+      }
+    }
+    const int periods = model_.parts[part].periods;
+    std::vector<int> atLeast = totalizer(*this, lits, periods + 1);
+    if (static_cast<int>(atLeast.size()) > periods) addClause({-atLeast[periods]});
+    atLeast.resize(std::min<std::size_t>(atLeast.size(), periods));
+    // A part with fewer possible places than periods can never be complete.
+    while (static_cast<int>(atLeast.size()) < periods) {
+      int never = newVar();
+      addClause({-never});
+      atLeast.push_back(never);
+    }
+    placedAtLeast_[part] = atLeast;
+  }
+
+  // Class gaps: an empty period with a lesson before it and one after it on the same day.
+  for (int c = 0; c < static_cast<int>(p.classes.size()); ++c) {
+    const int periods = static_cast<int>(p.shifts[p.classes[c].shift].periods.size());
+    if (periods < 3) continue;
+    for (int d = 0; d < days; ++d) {
+      std::vector<int> occupied(periods);
+      for (int q = 0; q < periods; ++q) {
+        lits.clear();
+        for (int l : model_.lessonsOfClass[c]) {
+          for (int part : model_.partsOfLesson[l]) {
+            if (int v = x(part, d, q)) lits.push_back(v);
+          }
+        }
+        int o = newVar();
+        std::vector<int> some{-o};
+        for (int v : lits) {
+          addClause({-v, o});
+          some.push_back(v);
+        }
+        addClause(some);
+        occupied[q] = o;
+      }
+      std::vector<int> before(periods), after(periods);
+      for (int q = 1; q < periods; ++q) {
+        before[q] = newVar();
+        addClause({-occupied[q - 1], before[q]});
+        if (q > 1) addClause({-before[q - 1], before[q]});
+      }
+      for (int q = periods - 2; q >= 0; --q) {
+        after[q] = newVar();
+        addClause({-occupied[q + 1], after[q]});
+        if (q < periods - 2) addClause({-after[q + 1], after[q]});
+      }
+      for (int q = 1; q + 1 < periods; ++q) {
+        int g = newVar();
+        addClause({-before[q], occupied[q], -after[q], g});
+        gaps_.push_back(g);
+      }
+    }
+  }
+
+  // Doubles: pairs of neighbouring periods of one part; one literal per pair still wanted.
+  for (int part = 0; part < partCount; ++part) {
+    const int lesson = model_.parts[part].lesson;
+    const ProblemLesson& l = p.lessons[lesson];
+    if (!p.subjects[l.subject].isDouble) continue;
+    const ProblemShift& shift = p.shiftOf(l);
+    const int wanted = model_.parts[part].periods / 2;
+    if (wanted == 0) continue;
+    std::vector<int> pairs;
+    for (int d = 0; d < days; ++d) {
+      int previous = 0;
+      for (int q = 0; q + 1 < static_cast<int>(shift.periods.size()); ++q) {
+        int a = x(part, d, q), b = x(part, d, q + 1);
+        if (!shift.joinable[q] || a == 0 || b == 0) {
+          previous = 0;
+          continue;
+        }
+        int pr = newVar();
+        addClause({-pr, a});
+        addClause({-pr, b});
+        if (previous != 0) addClause({-pr, -previous});
+        pairs.push_back(pr);
+        previous = pr;
+      }
+    }
+    std::vector<int> atLeast = totalizer(*this, pairs, wanted);
+    for (int k = 0; k < wanted; ++k) {
+      if (k < static_cast<int>(atLeast.size())) {
+        doubles_.push_back(-atLeast[k]);
+      } else {
+        int missing = newVar();  // this pair can never be formed
+        addClause({missing});
+        doubles_.push_back(missing);
+      }
+    }
+  }
+
+  // Preferences: an early subject in the second half of the day, a late one in the first.
+  for (int part = 0; part < partCount; ++part) {
+    const int lesson = model_.parts[part].lesson;
+    Pref pref = p.subjects[p.lessons[lesson].subject].pref;
+    if (pref == Pref::kNone) continue;
+    const int periods = model_.shiftPeriods(lesson);
+    for (int d = 0; d < days; ++d) {
+      for (int q = 0; q < periods; ++q) {
+        bool away = pref == Pref::kEarly ? q >= (periods + 1) / 2 : q < periods / 2;
+        if (int v = x(part, d, q); v != 0 && away) comfort_.push_back(v);
+      }
+    }
+  }
+}
+
+void SatModel::hint(const std::vector<Block>& blocks) {
+  std::vector<bool> on(x_.size(), false);
+  for (const Block& b : blocks) {
+    for (int i = 0; i < b.length; ++i) on[(b.part * model_.days + b.day) * stride_ + b.period + i] = true;
+  }
+  for (std::size_t i = 0; i < x_.size(); ++i) {
+    if (x_[i] != 0) solver_->phase(on[i] ? x_[i] : -x_[i]);
+  }
+}
+
+std::vector<Block> SatModel::extract() const {
+  std::vector<Block> blocks;
+  for (int part = 0; part < static_cast<int>(model_.parts.size()); ++part) {
+    const int lesson = model_.parts[part].lesson;
+    for (int d = 0; d < model_.days; ++d) {
+      for (int q = 0; q < model_.shiftPeriods(lesson); ++q) {
+        int v = x(part, d, q);
+        if (v == 0 || !value(v)) continue;
+        blocks.push_back(Block{part, d, q, 1, pinned_[(part * model_.days + d) * stride_ + q]});
+      }
+    }
+  }
+  return blocks;
+}
+
+}  // namespace quorvel::solver

@@ -1,0 +1,69 @@
+// The timetable as a SAT formula for CaDiCaL.
+//
+// One variable per (lesson part, day, period): "this part has a period here". Blocks are
+// read back from runs of true variables, so block lengths are the solver's own choice and
+// a double is just two neighbouring periods of one part across a joinable pause. The hard
+// rules of the verification are clauses; the unplaced periods and the soft goals are
+// literals the search counts with totalizers.
+//
+//   SatModel sat(model, pins);
+//   sat.hint(heuristicBlocks);
+//   if (sat.solve(assumptions, stop) == 10) blocks = sat.extract();
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "solver/cardinality.h"
+#include "solver/state.h"
+
+namespace CaDiCaL {
+class Solver;
+}
+
+namespace quorvel::solver {
+
+class SatModel final : public ClauseSink {
+ public:
+  // `pinned` are the fixed blocks the heuristic honoured; they become unit clauses.
+  SatModel(const Model& model, const std::vector<Block>& pinned);
+  ~SatModel() override;
+
+  int newVar() override;
+  void addClause(const std::vector<int>& literals) override;
+
+  // Returns 10 (satisfiable), 20 (unsatisfiable) or 0 (stopped by `stop`).
+  int solve(const std::vector<int>& assumptions, std::function<bool()> stop);
+  bool failed(int literal) const;
+  bool value(int literal) const;
+
+  void hint(const std::vector<Block>& blocks);
+  [[nodiscard]] std::vector<Block> extract() const;
+
+  // placedAtLeast[part][k]: the part has at least k + 1 of its periods in the timetable.
+  const std::vector<std::vector<int>>& placedAtLeast() const { return placedAtLeast_; }
+  // One literal per period the part may leave unplaced (true = unplaced).
+  std::vector<int> unplacedLiterals(int part) const;
+  // Soft goals, in the order they are optimised: class gaps, doubles taught as singles,
+  // then preferences and repeated lessons.
+  const std::vector<int>& gapLiterals() const { return gaps_; }
+  const std::vector<int>& doubleLiterals() const { return doubles_; }
+  const std::vector<int>& comfortLiterals() const { return comfort_; }
+  int countTrue(const std::vector<int>& literals) const;
+
+ private:
+  int x(int part, int day, int period) const { return x_[(part * model_.days + day) * stride_ + period]; }
+  void encode(const std::vector<Block>& pinned);
+
+  const Model& model_;
+  std::unique_ptr<CaDiCaL::Solver> solver_;
+  int vars_ = 0;
+  int stride_ = 0;      // longest shift
+  std::vector<int> x_;  // 0 where the part can never be
+  std::vector<bool> pinned_;
+  std::vector<std::vector<int>> placedAtLeast_;
+  std::vector<int> gaps_, doubles_, comfort_;
+};
+
+}  // namespace quorvel::solver

@@ -1,0 +1,260 @@
+// Minimum first, then the soft goals, each by tightening a totalizer bound until the
+// solver refutes it (the "solution-improving" linear search of MaxSAT solvers such as
+// QMaxSAT); the minimum itself is approached from below with cores (the lower-bounding
+// linear search of core-guided MaxSAT), so that an unsatisfiable answer is a proof.
+#include "solver/sat_search.h"
+
+#include <algorithm>
+#include <set>
+
+#include "solver/bounds.h"
+#include "solver/sat_model.h"
+
+namespace quorvel::solver {
+namespace {
+
+std::string coreMessage(const Model& m, const std::vector<int>& lessons) {
+  const Problem& p = *m.problem;
+  std::set<std::string> teachers, classes, rooms;
+  std::string list;
+  for (std::size_t i = 0; i < lessons.size(); ++i) {
+    const ProblemLesson& l = p.lessons[lessons[i]];
+    if (i < 12) list += (i ? "; " : "") + p.lessonLabel(lessons[i]);
+    if (l.teacher >= 0) teachers.insert(p.teachers[l.teacher].name);
+    classes.insert(p.classes[l.classIndex].name);
+    int room = p.subjects[l.subject].room;
+    if (room >= 0) rooms.insert(p.rooms[room].name);
+  }
+  if (lessons.size() > 12) list += "; e mais " + std::to_string(lessons.size() - 12);
+  auto names = [](const std::set<std::string>& s) {
+    std::string out;
+    for (const std::string& n : s) out += (out.empty() ? "" : ", ") + n;
+    return out;
+  };
+  std::string message = "Estas " + std::to_string(lessons.size()) +
+                        " aulas não cabem todas no horário: " + list + ".";
+  if (teachers.size() == 1) message += " Professor em comum: " + names(teachers) + ".";
+  if (classes.size() == 1) message += " Turma em comum: " + names(classes) + ".";
+  if (!rooms.empty() && rooms.size() <= 2) message += " Sala especial: " + names(rooms) + ".";
+  return message;
+}
+
+struct Search {
+  const Model& model;
+  const Tunables& tunables;
+  Monitor& monitor;
+  SatModel sat;
+  CpsatOutcome out;
+  std::vector<Block> current;
+  int unplaced = 0;
+
+  Search(const Model& m, const Tunables& t, Monitor& mon, const std::vector<Block>& start)
+      : model(m), tunables(t), monitor(mon), sat(m, pinsOf(start)), current(start) {}
+
+  static std::vector<Block> pinsOf(const std::vector<Block>& blocks) {
+    std::vector<Block> pins;
+    for (const Block& b : blocks) {
+      if (b.fixed) pins.push_back(b);
+    }
+    return pins;
+  }
+
+  std::int64_t stallMs() const {
+    return std::max<std::int64_t>(static_cast<std::int64_t>(tunables.satStallSeconds * 1000.0),
+                                  monitor.deadlineMs() / 5);
+  }
+
+  int solve(const std::vector<int>& assumptions, std::int64_t untilMs) {
+    return sat.solve(assumptions, [&] { return monitor.shouldStop() || monitor.elapsedMs() >= untilMs; });
+  }
+
+  void found() {
+    current = sat.extract();
+    unplaced = softProfile(model, current).unplaced;
+    ++out.solutions;
+    if (unplaced < monitor.bestUnplaced()) monitor.setBestUnplaced(unplaced);
+    monitor.cpsat(out.solutions);
+  }
+
+  // Parts whose "complete" assumption is among the failed ones.
+  std::vector<int> failedParts(const std::vector<int>& parts) {
+    std::vector<int> core;
+    for (int part : parts) {
+      if (sat.failed(sat.placedAtLeast()[part].back())) core.push_back(part);
+    }
+    return core;
+  }
+
+  std::vector<int> completeAssumptions(const std::vector<int>& parts) {
+    std::vector<int> a;
+    for (int part : parts) a.push_back(sat.placedAtLeast()[part].back());
+    return a;
+  }
+
+  // Deletion-based shrinking of an unsatisfiable set of complete parts.
+  std::vector<int> shrink(std::vector<int> core, std::int64_t untilMs) {
+    int calls = tunables.coreShrinkCalls;
+    for (std::size_t i = 0; i < core.size() && calls > 0;) {
+      if (monitor.shouldStop() || monitor.elapsedMs() >= untilMs) break;
+      std::vector<int> without = core;
+      without.erase(without.begin() + static_cast<std::ptrdiff_t>(i));
+      --calls;
+      std::int64_t each = std::max<std::int64_t>(50, (untilMs - monitor.elapsedMs()) / (calls + 1));
+      int status = solve(completeAssumptions(without), monitor.elapsedMs() + each);
+      if (status == 20) {
+        core = failedParts(without);
+        i = 0;
+        continue;
+      }
+      if (status == 10) found();  // a better timetable is welcome too
+      ++i;
+    }
+    return core;
+  }
+
+  void minimise(const LowerBound& bound, std::int64_t untilMs) {
+    std::vector<int> allParts;
+    for (int part = 0; part < static_cast<int>(model.parts.size()); ++part) {
+      if (model.parts[part].periods > 0) allParts.push_back(part);
+    }
+    int status = solve(completeAssumptions(allParts), untilMs);
+    if (status == 10) {
+      found();
+      out.provenMinimum = true;
+      return;
+    }
+    if (status != 20) return;
+    std::vector<int> core = failedParts(allParts);
+    std::vector<int> explained = shrink(core, monitor.elapsedMs() + (untilMs - monitor.elapsedMs()) / 4);
+    std::vector<int> lessons;
+    for (int part : explained) {
+      int l = model.parts[part].lesson;
+      if (std::find(lessons.begin(), lessons.end(), l) == lessons.end()) lessons.push_back(l);
+    }
+    std::string explanation = coreMessage(model, lessons);
+
+    // Lower-bounding search: relax only the parts seen in cores.
+    std::set<int> relaxed(core.begin(), core.end());
+    int k = std::max(1, bound.total);
+    while (k < unplaced) {
+      std::vector<int> soft, others;
+      for (int part : allParts) {
+        if (relaxed.count(part)) {
+          for (int lit : sat.unplacedLiterals(part)) soft.push_back(lit);
+        } else {
+          others.push_back(part);
+        }
+      }
+      std::vector<int> atLeast = totalizer(sat, soft, k + 1);
+      std::vector<int> assumptions = completeAssumptions(others);
+      if (static_cast<int>(atLeast.size()) > k) assumptions.push_back(-atLeast[k]);
+      status = solve(assumptions, untilMs);
+      if (status == 10) {
+        found();
+        break;
+      }
+      if (status != 20) return;
+      std::vector<int> more = failedParts(others);
+      if (more.empty()) {
+        ++k;
+      } else {
+        relaxed.insert(more.begin(), more.end());
+      }
+    }
+    out.provenMinimum = true;
+    out.issues.push_back({"warning", explanation});
+  }
+
+  // Tightens the bound on `literals` while the solver finds better, starting from the
+  // level's true value in the current timetable (the literals themselves may be set
+  // needlessly); leaves the bound reached in `fixedBounds`. False when time ran out.
+  bool improve(const std::vector<int>& literals, int (*measure)(const SoftProfile&),
+               std::vector<int>& fixedBounds, std::int64_t untilMs) {
+    int value = measure(softProfile(model, current));
+    std::vector<int> atMost = totalizer(sat, literals, value + 1);
+    int step = std::max(1, value / 8);
+    while (value > 0) {
+      int target = std::max(0, value - step);
+      std::vector<int> assumptions = fixedBounds;
+      assumptions.push_back(-atMost[target]);  // at most `target`
+      // A call that finds nothing better for a while ends the polishing: the school is
+      // waiting, and the last few comfort points are rarely worth the minutes.
+      int status = solve(assumptions, std::min(untilMs, monitor.elapsedMs() + stallMs()));
+      if (status == 0) return false;
+      if (status == 20) {
+        if (step == 1) break;
+        step = 1;
+        continue;
+      }
+      found();
+      value = std::min(measure(softProfile(model, current)), target);
+    }
+    if (value < static_cast<int>(atMost.size())) fixedBounds.push_back(-atMost[value]);
+    return true;
+  }
+};
+
+}  // namespace
+
+CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& start, const Tunables& tunables,
+                      Monitor& monitor) {
+  SoftProfile heuristic = softProfile(model, start);
+  LowerBound bound = countingBound(model);
+  if (monitor.shouldStop()) {
+    CpsatOutcome none;
+    none.provenMinimum = heuristic.unplaced == bound.total;
+    none.minimumUnplaced = heuristic.unplaced;
+    return none;
+  }
+  monitor.cpsat(0);
+  Search s(model, tunables, monitor, start);
+  s.unplaced = heuristic.unplaced;
+  s.sat.hint(start);
+  if (heuristic.unplaced == bound.total) {
+    s.out.provenMinimum = true;
+    for (const ShortGroup& g : bound.groups) s.out.issues.push_back({"warning", g.message});
+  } else {
+    std::int64_t now = monitor.elapsedMs();
+    std::int64_t until = now + static_cast<std::int64_t>(static_cast<double>(monitor.deadlineMs() - now) *
+                                                          tunables.satShareForProof);
+    s.minimise(bound, until);
+    if (s.out.provenMinimum && s.unplaced > 0) {
+      for (const ShortGroup& g : bound.groups) s.out.issues.push_back({"warning", g.message});
+    }
+  }
+
+  // Soft goals with the unplaced periods held at what we have.
+  std::vector<int> fixedBounds;
+  std::vector<int> unplacedLits;
+  for (int part = 0; part < static_cast<int>(model.parts.size()); ++part) {
+    for (int lit : s.sat.unplacedLiterals(part)) unplacedLits.push_back(lit);
+  }
+  if (s.unplaced == 0) {
+    for (int part = 0; part < static_cast<int>(model.parts.size()); ++part) {
+      if (model.parts[part].periods > 0) fixedBounds.push_back(s.sat.placedAtLeast()[part].back());
+    }
+  } else {
+    std::vector<int> atLeast = totalizer(s.sat, unplacedLits, s.unplaced + 1);
+    if (static_cast<int>(atLeast.size()) > s.unplaced) fixedBounds.push_back(-atLeast[s.unplaced]);
+  }
+  const std::int64_t until = monitor.deadlineMs();
+  bool going = s.solve(fixedBounds, until) == 10;
+  if (going) s.found();
+  if (going) going = s.improve(s.sat.gapLiterals(), [](const SoftProfile& f) { return f.gaps; }, fixedBounds, until);
+  if (going) {
+    going = s.improve(s.sat.doubleLiterals(), [](const SoftProfile& f) { return f.missingDoubles; }, fixedBounds, until);
+  }
+  if (going) going = s.improve(s.sat.comfortLiterals(), [](const SoftProfile& f) { return f.comfort; }, fixedBounds, until);
+
+  s.out.minimumUnplaced = s.unplaced;
+  if (s.out.solutions > 0 && softProfile(model, s.current) <= heuristic) {
+    s.out.improved = true;
+    s.out.blocks = s.current;
+  } else {
+    s.out.minimumUnplaced = heuristic.unplaced;
+    if (heuristic.unplaced != s.unplaced) s.out.provenMinimum = false;
+  }
+  return s.out;
+}
+
+}  // namespace quorvel::solver

@@ -1,0 +1,27 @@
+// Phase "cpsat": the SAT model solved with CaDiCaL, warm-started from the best heuristic
+// timetable, minimising unplaced periods first and then the soft goals one after another.
+//
+//   CpsatOutcome cpsat = runCpsat(model, heuristic.blocks, tunables, monitor);
+//   if (cpsat.improved) blocks = cpsat.blocks;
+#pragma once
+
+#include <vector>
+
+#include "solver/heuristic.h"
+#include "solver/state.h"
+
+namespace quorvel::solver {
+
+struct CpsatOutcome {
+  bool improved = false;      // `blocks` is a timetable of this phase, at least as good
+  std::vector<Block> blocks;
+  bool provenMinimum = false;  // no timetable leaves fewer periods unplaced
+  int minimumUnplaced = -1;    // the unplaced periods of the answer when proven
+  int solutions = 0;
+  std::vector<Issue> issues;   // the explanation of a proven shortfall
+};
+
+[[nodiscard]] CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& start,
+                                    const Tunables& tunables, Monitor& monitor);
+
+}  // namespace quorvel::solver
