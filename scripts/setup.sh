@@ -26,3 +26,11 @@ if [ -f ui/package-lock.json ]; then
     cp ui/package-lock.json "$stamp"
   fi
 fi
+
+if [ -f tests/e2e/package-lock.json ]; then
+  stamp=tests/e2e/node_modules/.quorvel-lock
+  if [ ! -f "$stamp" ] || ! cmp -s tests/e2e/package-lock.json "$stamp"; then
+    (cd tests/e2e && npm ci --no-audit --no-fund)
+    cp tests/e2e/package-lock.json "$stamp"
+  fi
+fi
