@@ -1,0 +1,45 @@
+// The subcommands of quorvel-cli. Each gets its arguments (after the subcommand's name) and
+// the two output streams, and returns the exit status: 0 all well, 1 findings (errors or
+// conflicts), 2 bad input (unreadable file, not a school file, wrong arguments).
+//
+//   int status = runVerify({"escola.horario", "--json"}, std::cout, std::cerr);
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/model/document.h"
+
+namespace quorvel::cli {
+
+using Args = std::vector<std::string>;
+using CommandFunction = int (*)(const Args& args, std::ostream& out, std::ostream& err);
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFindings = 1;
+inline constexpr int kExitBadInput = 2;
+
+int runValidate(const Args& args, std::ostream& out, std::ostream& err);
+int runProblem(const Args& args, std::ostream& out, std::ostream& err);
+int runSignature(const Args& args, std::ostream& out, std::ostream& err);
+int runVerify(const Args& args, std::ostream& out, std::ostream& err);
+// In generate.cpp (the solver's command), when that file is part of the build.
+int runGenerate(const Args& args, std::ostream& out, std::ostream& err);
+
+// Splits a command's arguments into the one file and the allowed flags; prints the failure
+// on err and gives nothing for anything else.
+struct FileArgs {
+  std::string path;
+  std::vector<std::string> flags;
+  bool has(std::string_view flag) const;
+};
+std::optional<FileArgs> fileArgs(const Args& args, const std::vector<std::string_view>& allowedFlags,
+                                 std::string_view command, std::ostream& err);
+
+// Reads and parses the school file; prints the application's failure text on err.
+std::optional<SchoolDocument> loadSchool(const std::string& path, std::ostream& err);
+
+}  // namespace quorvel::cli
