@@ -72,11 +72,12 @@ export function NewSchoolWizard({ opened, core, defaults, options, onOptions, on
       opened={opened}
       onClose={close}
       title="Nova escola"
-      size={860}
+      size={960}
+      yOffset="2vh"
       closeOnClickOutside={false}
       styles={{ title: { fontWeight: 700, fontSize: 'var(--mantine-font-size-lg)' } }}
     >
-      <Stack gap="lg">
+      <Stack gap="md">
         <Stepper
           active={step}
           size="sm"

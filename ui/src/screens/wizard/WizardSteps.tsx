@@ -220,7 +220,7 @@ export function ClassesStep({ options, preview, defaults, change }: StepProps) {
         {options.genderSeparation &&
           ` A partir da ${options.genderSeparationFromGrade}.ª classe, cada turma é criada em par: Masculino e Feminino.`}
       </Text>
-      <Table striped highlightOnHover verticalSpacing={4}>
+      <Table striped highlightOnHover verticalSpacing={3}>
         <Table.Thead>
           <Table.Tr>
             <Table.Th>Classe</Table.Th>
@@ -236,7 +236,7 @@ export function ClassesStep({ options, preview, defaults, change }: StepProps) {
             if (!entry) return null;
             return (
               <Table.Tr key={row.grade} data-testid={`grade-row-${row.grade}`}>
-                <Table.Td>{row.label}</Table.Td>
+                <Table.Td style={{ whiteSpace: 'nowrap' }}>{row.label}</Table.Td>
                 <Table.Td>
                   <Group gap={6} wrap="nowrap">
                     {row.sections.map((section, s) => (
