@@ -1,0 +1,68 @@
+#include "solver/cardinality.h"
+
+#include <gtest/gtest.h>
+
+#include <cadical.hpp>
+
+namespace quorvel::solver {
+namespace {
+
+class Sink : public ClauseSink {
+ public:
+  int newVar() override { return ++vars; }
+  void addClause(const std::vector<int>& c) override {
+    for (int l : c) solver.add(l);
+    solver.add(0);
+  }
+  int vars = 0;
+  CaDiCaL::Solver solver;
+};
+
+std::vector<int> inputs(Sink& s, int n) {
+  std::vector<int> in;
+  for (int i = 0; i < n; ++i) in.push_back(s.newVar());
+  return in;
+}
+
+// Every assignment of the inputs: the bound admits exactly those with at most k true.
+TEST(Cardinality, AtMostAgreesWithCountingOnEveryAssignment) {
+  for (int n = 1; n <= 7; ++n) {
+    for (int k = 0; k <= n; ++k) {
+      Sink s;
+      std::vector<int> in = inputs(s, n);
+      atMost(s, in, k);
+      for (int mask = 0; mask < (1 << n); ++mask) {
+        for (int i = 0; i < n; ++i) s.solver.assume((mask >> i) & 1 ? in[i] : -in[i]);
+        int expected = __builtin_popcount(mask) <= k ? 10 : 20;
+        ASSERT_EQ(s.solver.solve(), expected) << "n=" << n << " k=" << k << " mask=" << mask;
+      }
+    }
+  }
+}
+
+// Outputs mean "at least i + 1" in both directions, also when cut off at the cap.
+TEST(Cardinality, TotalizerOutputsAreExactCounts) {
+  for (int n = 1; n <= 6; ++n) {
+    for (int cap = 1; cap <= n + 1; ++cap) {
+      Sink s;
+      std::vector<int> in = inputs(s, n);
+      std::vector<int> out = totalizer(s, in, cap);
+      ASSERT_EQ(static_cast<int>(out.size()), std::min(n, cap));
+      for (int mask = 0; mask < (1 << n); ++mask) {
+        int count = __builtin_popcount(mask);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+          for (bool claim : {true, false}) {
+            for (int v = 0; v < n; ++v) s.solver.assume((mask >> v) & 1 ? in[v] : -in[v]);
+            s.solver.assume(claim ? out[i] : -out[i]);
+            bool truth = count >= static_cast<int>(i) + 1;
+            ASSERT_EQ(s.solver.solve(), claim == truth ? 10 : 20)
+                << "n=" << n << " cap=" << cap << " mask=" << mask << " out=" << i;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::solver

@@ -1,0 +1,88 @@
+// Small problems for the solver's tests, built in code so each test shows what matters.
+//
+//   TestProblem t;
+//   t.shift("m", 4);
+//   t.klass("c1", "m");
+//   t.teacher("t1");
+//   t.lesson("l1", "c1", "mat", "t1", 3);
+//   std::string text = t.text();
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace quorvel::solver::testing {
+
+class TestProblem {
+ public:
+  explicit TestProblem(int days = 5) {
+    const char* names[] = {"Segunda-feira", "Terça-feira", "Quarta-feira", "Quinta-feira", "Sexta-feira", "Sábado"};
+    j_["days"] = nlohmann::json::array();
+    for (int d = 0; d < days; ++d) j_["days"].push_back(names[d]);
+    for (const char* key : {"shifts", "subjects", "rooms", "classes", "teachers", "lessons", "fixed"}) {
+      j_[key] = nlohmann::json::array();
+    }
+    j_["settings"] = {{"maxPerDayDefault", 2}, {"teacherMaxPerDay", 7}, {"teacherMaxPerWeek", 24},
+                      {"maxGapConsecutive", 10}, {"timeLimit", 5}, {"seed", 1}};
+  }
+
+  // 45-minute periods from 07:00 with 5-minute pauses, and a 25-minute break after
+  // period `breakAfter` (1-based; 0 = none).
+  TestProblem& shift(const std::string& id, int periods, int breakAfter = 0, int start = 420) {
+    nlohmann::json list = nlohmann::json::array();
+    int t = start;
+    for (int i = 0; i < periods; ++i) {
+      list.push_back({{"start", t}, {"end", t + 45}});
+      t += 45 + (i + 1 == breakAfter ? 25 : 5);
+    }
+    j_["shifts"].push_back({{"id", id}, {"name", "Turno " + id}, {"periods", list}});
+    return *this;
+  }
+  TestProblem& subject(const std::string& id, bool isDouble = false, std::optional<std::string> room = {},
+                       std::optional<int> maxPerDay = {}, const std::string& pref = "none") {
+    j_["subjects"].push_back({{"id", id}, {"name", "Disciplina " + id},
+                              {"maxPerDay", maxPerDay ? nlohmann::json(*maxPerDay) : nlohmann::json()},
+                              {"double", isDouble}, {"room", room ? nlohmann::json(*room) : nlohmann::json()},
+                              {"pref", pref}});
+    return *this;
+  }
+  TestProblem& room(const std::string& id, int capacity = 1) {
+    j_["rooms"].push_back({{"id", id}, {"name", "Sala " + id}, {"capacity", capacity}});
+    return *this;
+  }
+  TestProblem& klass(const std::string& id, const std::string& shift) {
+    j_["classes"].push_back({{"id", id}, {"name", "Turma " + id}, {"shift", shift}});
+    return *this;
+  }
+  TestProblem& teacher(const std::string& id, nlohmann::json unavailable = nlohmann::json::array(),
+                       std::optional<int> maxPerDay = {}) {
+    j_["teachers"].push_back({{"id", id}, {"name", "Professor " + id}, {"maxPerWeek", nullptr},
+                              {"maxPerDay", maxPerDay ? nlohmann::json(*maxPerDay) : nlohmann::json()},
+                              {"unavailable", unavailable}});
+    return *this;
+  }
+  TestProblem& lesson(const std::string& id, const std::string& cls, const std::string& subject,
+                      const std::string& teacher, int hours, std::optional<int> roomHours = {}) {
+    j_["lessons"].push_back({{"id", id}, {"class", cls}, {"subject", subject}, {"teacher", teacher},
+                             {"hours", hours}, {"roomHours", roomHours ? nlohmann::json(*roomHours) : nlohmann::json()}});
+    return *this;
+  }
+  TestProblem& pin(const std::string& lesson, int day, int period) {
+    j_["fixed"].push_back({{"lesson", lesson}, {"day", day}, {"period", period}});
+    return *this;
+  }
+  TestProblem& setting(const std::string& key, nlohmann::json value) {
+    j_["settings"][key] = std::move(value);
+    return *this;
+  }
+
+  nlohmann::json& json() { return j_; }
+  std::string text() const { return j_.dump(); }
+
+ private:
+  nlohmann::json j_;
+};
+
+}  // namespace quorvel::solver::testing
