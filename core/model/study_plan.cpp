@@ -1,6 +1,7 @@
 #include "core/model/study_plan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_set>
 
 #include "core/model/collate.h"
@@ -36,17 +37,6 @@ void indexById(const std::vector<Record>& records,
                std::unordered_map<std::string_view, std::size_t>& index) {
   index.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) index.emplace(records[i].id, i);  // first wins
-}
-
-// (class, subject) as one hashable key; the unit separator cannot occur in an identifier that
-// matters here, and a collision would only merge two pairs that are already malformed.
-std::string pairKey(std::string_view classId, std::string_view subjectId) {
-  std::string key;
-  key.reserve(classId.size() + subjectId.size() + 1);
-  key.append(classId);
-  key += '\x1f';
-  key.append(subjectId);
-  return key;
 }
 
 }  // namespace
@@ -95,11 +85,32 @@ PlanIndex::PlanIndex(const SchoolDocument& doc) : doc_(&doc) {
   indexById(doc.classes, classes_);
   indexById(doc.subjects, subjects_);
   indexById(doc.teachers, teachers_);
-  rows_.reserve(doc.plan.rows.size());
-  for (std::size_t i = 0; i < doc.plan.rows.size(); ++i) rows_.emplace(doc.plan.rows[i].subjectId, i);
+
+  const std::vector<PlanColumn>& columns = doc.plan.columns;
+  std::unordered_map<std::string_view, std::size_t> columnById;
+  columnById.reserve(columns.size());
+  for (std::size_t i = 0; i < columns.size(); ++i) columnById.emplace(columns[i].id, i);
+
+  rowSubjects_.reserve(doc.plan.rows.size());
+  for (std::size_t r = 0; r < doc.plan.rows.size(); ++r) {
+    const PlanRow& row = doc.plan.rows[r];
+    if (!rowSubjects_.emplace(row.subjectId, static_cast<int>(rowOfSubject_.size())).second) continue;
+    rowOfSubject_.push_back(r);
+    const std::size_t base = values_.size();
+    values_.resize(base + columns.size(), 0);
+    std::vector<bool> seen(columns.size(), false);
+    for (const auto& [columnId, value] : row.hours) {
+      auto column = columnById.find(columnId);
+      if (column == columnById.end() || seen[column->second]) continue;  // first key wins, as a scan
+      seen[column->second] = true;
+      values_[base + column->second] = value.value_or(0);
+    }
+  }
+
   classColumns_.reserve(doc.classes.size());
   for (const SchoolClass& schoolClass : doc.classes) {
-    classColumns_.push_back(firstColumnFor(doc.plan, schoolClass));
+    const PlanColumn* column = firstColumnFor(doc.plan, schoolClass);
+    classColumns_.push_back(column == nullptr ? -1 : static_cast<int>(column - columns.data()));
   }
 }
 
@@ -118,56 +129,79 @@ const Teacher* PlanIndex::findTeacher(std::string_view teacherId) const {
   return it == teachers_.end() ? nullptr : &doc_->teachers[it->second];
 }
 
-const PlanColumn* PlanIndex::columnFor(const SchoolClass& schoolClass) const {
-  // A class of this document has its column ready; any other record is looked up afresh.
+std::optional<std::size_t> PlanIndex::positionOf(const SchoolClass& schoolClass) const {
   const SchoolClass* first = doc_->classes.data();
-  if (!doc_->classes.empty() && &schoolClass >= first && &schoolClass < first + doc_->classes.size()) {
-    return classColumns_[static_cast<std::size_t>(&schoolClass - first)];
+  if (doc_->classes.empty() || &schoolClass < first || &schoolClass >= first + doc_->classes.size()) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(&schoolClass - first);
+}
+
+int PlanIndex::rowSubjectIndex(std::string_view subjectId) const {
+  auto it = rowSubjects_.find(subjectId);
+  return it == rowSubjects_.end() ? -1 : it->second;
+}
+
+Whole PlanIndex::hoursAt(std::size_t classPosition, int rowSubject) const {
+  const int column = classColumns_[classPosition];
+  if (column < 0 || rowSubject < 0) return 0;
+  return values_[static_cast<std::size_t>(rowSubject) * doc_->plan.columns.size() +
+                 static_cast<std::size_t>(column)];
+}
+
+const PlanColumn* PlanIndex::columnFor(const SchoolClass& schoolClass) const {
+  // A record of this document has its column ready; any other is looked up afresh.
+  if (const auto position = positionOf(schoolClass)) {
+    const int column = classColumns_[*position];
+    return column < 0 ? nullptr : &doc_->plan.columns[static_cast<std::size_t>(column)];
   }
   return firstColumnFor(doc_->plan, schoolClass);
 }
 
 Whole PlanIndex::planHours(const SchoolClass& schoolClass, std::string_view subjectId) const {
-  const PlanColumn* column = columnFor(schoolClass);
-  if (column == nullptr) return 0;
-  auto row = rows_.find(subjectId);
-  if (row == rows_.end()) return 0;
-  return valueInRow(doc_->plan.rows[row->second], column->id);
+  if (const auto position = positionOf(schoolClass)) return hoursAt(*position, rowSubjectIndex(subjectId));
+  return quorvel::planHours(*doc_, schoolClass, subjectId);
 }
 
 Whole PlanIndex::lessonHours(const Lesson& lesson) const {
   if (lesson.hoursOverride) return *lesson.hoursOverride;
-  const SchoolClass* schoolClass = findClass(lesson.classId);
-  return schoolClass == nullptr ? 0 : planHours(*schoolClass, lesson.subjectId);
+  auto it = classes_.find(lesson.classId);
+  if (it == classes_.end()) return 0;
+  return hoursAt(it->second, rowSubjectIndex(lesson.subjectId));
 }
 
 LessonSync syncLessons(const SchoolDocument& doc) {
   const PlanIndex index(doc);
+  const std::size_t subjects = index.rowSubjectCount();
+  const std::size_t classes = doc.classes.size();
 
-  // Wanted pairs, class by class in document order and row by row in plan order. A subject with
-  // two rows is still one pair: the first row decides its periods.
-  std::vector<std::pair<const SchoolClass*, std::string_view>> wanted;
-  std::unordered_set<std::string> wantedKeys;
-  for (const SchoolClass& schoolClass : doc.classes) {
-    if (index.columnFor(schoolClass) == nullptr) continue;
-    for (const PlanRow& row : doc.plan.rows) {
-      if (index.planHours(schoolClass, row.subjectId) <= 0) continue;
-      if (wantedKeys.insert(pairKey(schoolClass.id, row.subjectId)).second) {
-        wanted.emplace_back(&schoolClass, row.subjectId);
-      }
+  // (class position, row subject) cells: wanted when the plan gives periods, existing when a
+  // lesson of the pair was there before this run. A duplicate class id takes the first class,
+  // as every look-up by id does.
+  std::vector<std::uint8_t> wanted(classes * subjects, 0);
+  for (std::size_t c = 0; c < classes; ++c) {
+    if (index.findClass(doc.classes[c].id) != &doc.classes[c]) continue;
+    for (std::size_t s = 0; s < subjects; ++s) {
+      wanted[c * subjects + s] = index.hoursAt(c, static_cast<int>(s)) > 0 ? 1 : 0;
     }
   }
+  std::vector<std::uint8_t> existing(classes * subjects, 0);
 
   LessonSync sync;
-  sync.lessons.reserve(doc.lessons.size() + wanted.size());
-  std::unordered_set<std::string> existing;
-  existing.reserve(doc.lessons.size());
+  sync.lessons.reserve(doc.lessons.size());
   for (const Lesson& lesson : doc.lessons) {
-    existing.insert(pairKey(lesson.classId, lesson.subjectId));
-    const bool classExists = index.findClass(lesson.classId) != nullptr;
-    const bool keep =
-        classExists && (wantedKeys.count(pairKey(lesson.classId, lesson.subjectId)) > 0 ||
-                        lesson.manual || hasTeacher(lesson) || lesson.hoursOverride.has_value());
+    const SchoolClass* schoolClass = index.findClass(lesson.classId);
+    bool isWanted = false;
+    if (schoolClass != nullptr) {
+      const int s = index.rowSubjectIndex(lesson.subjectId);
+      if (s >= 0) {
+        const std::size_t cell = *index.positionOf(*schoolClass) * subjects + static_cast<std::size_t>(s);
+        existing[cell] = 1;
+        isWanted = wanted[cell] != 0;
+      }
+    }
+    const bool keep = schoolClass != nullptr &&
+                      (isWanted || lesson.manual || hasTeacher(lesson) || lesson.hoursOverride.has_value());
     if (keep) {
       sync.lessons.push_back(lesson);
     } else {
@@ -175,14 +209,18 @@ LessonSync syncLessons(const SchoolDocument& doc) {
     }
   }
 
-  for (const auto& [schoolClass, subjectId] : wanted) {
-    if (existing.count(pairKey(schoolClass->id, subjectId)) > 0) continue;
-    Lesson lesson;
-    lesson.id = newId();
-    lesson.classId = schoolClass->id;
-    lesson.subjectId = std::string(subjectId);
-    sync.lessons.push_back(std::move(lesson));
-    ++sync.added;
+  // New lessons class by class in document order, subject by subject in plan-row order.
+  for (std::size_t c = 0; c < classes; ++c) {
+    for (std::size_t s = 0; s < subjects; ++s) {
+      const std::size_t cell = c * subjects + s;
+      if (!wanted[cell] || existing[cell]) continue;
+      Lesson lesson;
+      lesson.id = newId();
+      lesson.classId = doc.classes[c].id;
+      lesson.subjectId = doc.plan.rows[index.rowOfSubject(s)].subjectId;
+      sync.lessons.push_back(std::move(lesson));
+      ++sync.added;
+    }
   }
   return sync;
 }

@@ -52,13 +52,26 @@ class PlanIndex {
   Whole planHours(const SchoolClass& schoolClass, std::string_view subjectId) const;
   Whole lessonHours(const Lesson& lesson) const;
 
+  // Position of a plan row's subject among the distinct subjects of the rows, or -1.
+  int rowSubjectIndex(std::string_view subjectId) const;
+  std::size_t rowSubjectCount() const { return rowOfSubject_.size(); }
+  std::size_t rowOfSubject(std::size_t rowSubject) const { return rowOfSubject_[rowSubject]; }
+  // The class's position in the document, when it is one of its records.
+  std::optional<std::size_t> positionOf(const SchoolClass& schoolClass) const;
+  // Plan value of a distinct row subject in the column of the class at that position.
+  Whole hoursAt(std::size_t classPosition, int rowSubject) const;
+
  private:
   const SchoolDocument* doc_;
   std::unordered_map<std::string_view, std::size_t> classes_;
   std::unordered_map<std::string_view, std::size_t> subjects_;
   std::unordered_map<std::string_view, std::size_t> teachers_;
-  std::unordered_map<std::string_view, std::size_t> rows_;  // subject id -> first plan row
-  std::vector<const PlanColumn*> classColumns_;              // by class position
+  // Distinct subject of the plan rows -> its first row; values_ holds that row's value per
+  // column position, so a look-up never scans a row's hours.
+  std::unordered_map<std::string_view, int> rowSubjects_;
+  std::vector<std::size_t> rowOfSubject_;
+  std::vector<Whole> values_;             // rowSubject * columns + column position
+  std::vector<int> classColumns_;         // by class position; -1 when no column applies
 };
 
 struct LessonSync {

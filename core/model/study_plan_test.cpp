@@ -264,3 +264,61 @@ TEST(Areas, DistinctTrimmedSortedAndTheirSubjects) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// The index must answer exactly as the plain scans do, on plans with duplicate rows, missing
+// keys, nulls, stray sections and lessons of lost classes.
+TEST(PlanIndex, AgreesWithThePlainScansOnRandomPlans) {
+  std::uint32_t state = 12345;
+  const auto next = [&](std::uint32_t bound) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % bound;
+  };
+  const std::vector<std::string> sections = {"", "A", "B"};
+  for (int round = 0; round < 200; ++round) {
+    SchoolDocument doc;
+    const std::uint32_t columns = next(5);
+    for (std::uint32_t i = 0; i < columns; ++i) {
+      doc.plan.columns.push_back({"col" + std::to_string(i), 9 + static_cast<Whole>(next(3)), sections[next(3)], ""});
+    }
+    const std::uint32_t rows = next(6);
+    for (std::uint32_t r = 0; r < rows; ++r) {
+      PlanRow row{"s" + std::to_string(next(4)), {}};
+      for (std::uint32_t k = next(6); k > 0; --k) {
+        const std::uint32_t v = next(5);
+        row.hours.emplace_back("col" + std::to_string(next(6)), v == 0 ? std::nullopt : std::optional<Whole>(v));
+      }
+      doc.plan.rows.push_back(row);
+    }
+    for (std::uint32_t c = next(5); c > 0; --c) {
+      SchoolClass k;
+      k.id = "c" + std::to_string(next(5));
+      k.grade = 9 + static_cast<Whole>(next(3));
+      k.section = sections[next(3)];
+      doc.classes.push_back(k);
+    }
+    for (std::uint32_t l = next(8); l > 0; --l) {
+      Lesson lesson;
+      lesson.id = "l" + std::to_string(l);
+      lesson.classId = "c" + std::to_string(next(6));
+      lesson.subjectId = "s" + std::to_string(next(5));
+      if (next(4) == 0) lesson.hoursOverride = next(3);
+      if (next(3) == 0) lesson.teacherId = "t";
+      doc.lessons.push_back(lesson);
+    }
+    const PlanIndex index(doc);
+    for (const SchoolClass& c : doc.classes) {
+      EXPECT_EQ(index.columnFor(c), planColumnFor(doc, c));
+      for (int s = 0; s < 5; ++s) {
+        const std::string subject = "s" + std::to_string(s);
+        EXPECT_EQ(index.planHours(c, subject), planHours(doc, c, subject)) << round;
+      }
+    }
+    for (const Lesson& lesson : doc.lessons) EXPECT_EQ(index.lessonHours(lesson), lessonHours(doc, lesson)) << round;
+  }
+}
+
+}  // namespace
+}  // namespace quorvel

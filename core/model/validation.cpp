@@ -1,5 +1,6 @@
 #include "core/model/validation.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -185,11 +186,14 @@ void checkLessons(const SchoolDocument& doc, const PlanIndex& index, Findings& o
     }
   }
 
-  std::unordered_map<std::string, int> perPair;
-  perPair.reserve(doc.lessons.size());
+  // Pairs sorted side by side: each run of two or more equal pairs is one repeated subject.
+  std::vector<std::pair<std::string_view, std::string_view>> pairs;
+  pairs.reserve(doc.lessons.size());
+  for (const Lesson& lesson : doc.lessons) pairs.emplace_back(lesson.classId, lesson.subjectId);
+  std::sort(pairs.begin(), pairs.end());
   Whole repeated = 0;
-  for (const Lesson& lesson : doc.lessons) {
-    if (++perPair[lesson.classId + '\x1f' + lesson.subjectId] == 2) ++repeated;
+  for (std::size_t i = 1; i < pairs.size(); ++i) {
+    if (pairs[i] == pairs[i - 1] && (i < 2 || pairs[i - 1] != pairs[i - 2])) ++repeated;
   }
   if (repeated > 0) {
     out.error(kAtribuicoes, "Há " + str(repeated) + " disciplina(s) repetida(s) na mesma turma.");

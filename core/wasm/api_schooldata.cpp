@@ -247,19 +247,23 @@ json parseTimeCall(const json& args) {
 
 json formatTimeCall(const json& args) { return formatTime(wholeField(args, "minutes", 0, "calendar.formatTime")); }
 
-// Weekly loads of every class and teacher and the worth of every lesson, for the data screens.
+// Weekly loads of every class and teacher and the worth of every lesson, for the data screens:
+// {classes: [{id, load, capacity, columnId}], teachers: [{id, load, limit}],
+//  lessonHours: [n], lessonPlanHours: [n]} (the last two in the order of the lessons).
 json loadsCall(const json&) {
   const SchoolDocument& doc = openDocument("plan.loads");
   const PlanIndex index(doc);
   std::unordered_map<std::string_view, Whole> classLoads;
   std::unordered_map<std::string_view, Whole> teacherLoads;
-  json lessons = json::object();
+  // Two plain number lists in the order of doc.lessons: objects per lesson would cost more
+  // to build and to read than the rules themselves.
+  json lessonHours = json::array();
+  json lessonPlanHours = json::array();
   for (const Lesson& lesson : doc.lessons) {
     const Whole hours = index.lessonHours(lesson);
-    lessons[lesson.id] = {{"hours", hours}, {"planHours", [&] {
-                            const SchoolClass* c = index.findClass(lesson.classId);
-                            return c == nullptr ? Whole{0} : index.planHours(*c, lesson.subjectId);
-                          }()}};
+    const SchoolClass* schoolClass = index.findClass(lesson.classId);
+    lessonHours.push_back(hours);
+    lessonPlanHours.push_back(schoolClass == nullptr ? 0 : index.planHours(*schoolClass, lesson.subjectId));
     classLoads[lesson.classId] += hours;
     if (lesson.teacherId) teacherLoads[*lesson.teacherId] += hours;
   }
@@ -277,7 +281,10 @@ json loadsCall(const json&) {
                         {"load", teacherLoads[t.id]},
                         {"limit", t.maxPerWeek.value_or(doc.rules.teacherMaxPerWeek)}});
   }
-  return {{"classes", classes}, {"teachers", teachers}, {"lessons", lessons}};
+  return {{"classes", classes},
+          {"teachers", teachers},
+          {"lessonHours", lessonHours},
+          {"lessonPlanHours", lessonPlanHours}};
 }
 
 ClassFilter filterFromJson(const json& args, const char* call) {

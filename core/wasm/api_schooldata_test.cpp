@@ -59,6 +59,8 @@ TEST(SchoolDataApi, CreateOpensANewUnsavedSchoolAndValidatesIt) {
   ASSERT_EQ(loads["classes"].size(), 1u);
   EXPECT_EQ(loads["classes"][0]["load"], 32);
   EXPECT_EQ(loads["classes"][0]["capacity"], 30);
+  EXPECT_EQ(loads["lessonHours"], json({5, 5, 2, 3, 2, 2, 2, 2, 2, 2, 2, 2, 1}));
+  EXPECT_EQ(loads["lessonPlanHours"], loads["lessonHours"]);
 
   const json week = ok("calendar.week");
   EXPECT_EQ(week["activeDays"], json({0, 1, 2, 3, 4}));
