@@ -1,9 +1,10 @@
 // Why a block could not be placed, in words the director can act on.
 //
-// The reason is found by elimination over the lesson's possible periods: first those where
-// the class is free, then those where the teacher is also free and available, then those
-// with space in the special room, then those within the daily limits. The first filter
-// that leaves nothing names the culprit.
+// The reason is found by elimination over the lesson's possible periods, from what the
+// director can least change to what the search arranged: a class with no free period at
+// all; then the periods where the teacher is available, those with space in the special
+// room, those where the teacher has no other class, those where the class is free too,
+// and those within the daily limits. The first filter that leaves nothing names the culprit.
 //
 //   std::string why = unplacedReason(assignment, part);
 #pragma once

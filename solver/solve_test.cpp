@@ -1,0 +1,178 @@
+// The whole engine on small schools: valid answers, pins, proven shortfalls and their
+// explanations, determinism and the stop file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/timetable/problem_check.h"
+#include "solver/naive_check.h"
+#include "solver/run.h"
+#include "solver/test_problems.h"
+
+namespace quorvel::solver {
+namespace {
+
+using testing::TestProblem;
+
+Outcome solve(const TestProblem& t, const std::string& stopFile = "") {
+  Result<Problem> p = parseProblem(t.text());
+  EXPECT_TRUE(p) << p.error();
+  Monitor monitor(stopFile, p->timeLimitSeconds, nullptr);
+  Outcome o = solveProblem(*p, monitor, defaultTunables());
+  EXPECT_TRUE(naiveCheck(*p, o.placements).empty());
+  EXPECT_TRUE(verifyAgainstProblem(p->raw, o.placements).empty());
+  return o;
+}
+
+int periodsOf(const Outcome& o, const std::string& lesson) {
+  int n = 0;
+  for (const ResultPlacement& g : o.placements) n += g.lesson == lesson ? static_cast<int>(g.length) : 0;
+  return n;
+}
+
+// Three classes of one shift sharing four teachers, a lab and a double-period subject.
+TestProblem smallSchool() {
+  TestProblem t;
+  t.shift("m", 6, 3).room("lab");
+  t.subject("port", false, {}, {}, "early").subject("mat", true).subject("bio", false, "lab").subject("ef", true, {}, {}, "late");
+  for (const char* c : {"a", "b", "c"}) t.klass(c, "m");
+  t.teacher("p1").teacher("p2", nlohmann::json::array({{0, "m", 0}, {0, "m", 1}, {4, "m", 5}})).teacher("p3").teacher("p4");
+  for (const char* c : {"a", "b", "c"}) {
+    std::string k = c;
+    t.lesson(k + "-port", k, "port", "p1", 6).lesson(k + "-mat", k, "mat", "p2", 6);
+    t.lesson(k + "-bio", k, "bio", "p3", 3, 2).lesson(k + "-ef", k, "ef", "p4", 2);
+  }
+  return t;
+}
+
+TEST(Solve, SmallSchoolIsCompleteWithoutGapsAndWithDoubles) {
+  Outcome o = solve(smallSchool());
+  EXPECT_EQ(o.status, "complete");
+  EXPECT_TRUE(o.unplaced.empty());
+  EXPECT_TRUE(o.provenMinimum);
+  EXPECT_FALSE(o.stoppedByUser);
+  EXPECT_EQ(o.classGaps, 0);
+  for (const char* c : {"a", "b", "c"}) {
+    std::string k = c;
+    EXPECT_EQ(periodsOf(o, k + "-mat"), 6);
+    int doubles = 0, inLab = 0;
+    for (const ResultPlacement& g : o.placements) {
+      if (g.lesson == k + "-mat" && g.length == 2) ++doubles;
+      if (g.lesson == k + "-bio" && g.room) inLab += static_cast<int>(g.length);
+    }
+    EXPECT_EQ(doubles, 3) << k;
+    EXPECT_EQ(inLab, 2) << k;  // exactly the room periods, the third elsewhere
+  }
+}
+
+TEST(Solve, PinnedPeriodsComeBackFixedAndBadPinsAreReported) {
+  TestProblem t = smallSchool();
+  t.pin("a-port", 2, 4).pin("b-mat", 1, 0).pin("b-mat", 1, 1);
+  t.pin("ghost", 0, 0);        // a lesson without weekly periods
+  t.pin("c-port", 0, 6);       // beyond the shift's six periods
+  t.pin("a-mat", 2, 4);        // clashes with a-port's pin
+  t.pin("c-mat", 0, 0);        // p2 is unavailable then
+  Outcome o = solve(t);
+  auto covering = [&](const std::string& lesson, int day, int period) -> const ResultPlacement* {
+    for (const ResultPlacement& g : o.placements) {
+      if (g.lesson == lesson && g.day == day && g.period <= period && period < g.period + g.length) return &g;
+    }
+    return nullptr;
+  };
+  for (auto [lesson, day, period] : {std::tuple{"a-port", 2, 4}, {"b-mat", 1, 0}, {"b-mat", 1, 1}}) {
+    const ResultPlacement* g = covering(lesson, day, period);
+    ASSERT_NE(g, nullptr) << lesson;
+    EXPECT_TRUE(g->fixed) << lesson;
+  }
+  // The two pinned periods of b-mat form one fixed double.
+  EXPECT_EQ(covering("b-mat", 1, 0)->length, 2);
+  std::vector<std::string> messages;
+  for (const Issue& i : o.issues) messages.push_back(i.message);
+  std::vector<std::string> expected = {
+      "Tempo fixo ignorado: a aula «ghost» não tem tempos semanais.",
+      "Tempo fixo ignorado: Turma c / Disciplina port, Segunda-feira, 7.º tempo fica fora do turno da turma.",
+      "Tempo fixo ignorado: Turma a / Disciplina mat, Quarta-feira, 5.º tempo coincide com outro tempo fixo da turma "
+      "(Turma a / Disciplina port).",
+      "Tempo fixo ignorado: Turma c / Disciplina mat, Segunda-feira, 1.º tempo: Professor p2 está indisponível nesse "
+      "tempo.",
+  };
+  EXPECT_EQ(messages, expected);
+  for (const ResultPlacement& g : o.placements) {
+    if (g.fixed) EXPECT_TRUE(g.lesson == "a-port" || g.lesson == "b-mat") << g.lesson;
+  }
+}
+
+TEST(Solve, OverloadedTeacherLeavesTheProvenMinimumWithReasons) {
+  TestProblem t(2);
+  t.shift("m", 4).subject("s").subject("u");
+  t.klass("a", "m").klass("b", "m").teacher("busy").teacher("other");
+  // 10 periods for a teacher who can give 2 days x 4 periods.
+  t.lesson("a-s", "a", "s", "busy", 5).lesson("b-s", "b", "s", "busy", 5);
+  t.lesson("a-u", "a", "u", "other", 3).lesson("b-u", "b", "u", "other", 3);
+  t.setting("maxPerDayDefault", 4);
+  Outcome o = solve(t);
+  EXPECT_EQ(o.status, "partial");
+  EXPECT_EQ(o.unplaced.size(), 2u);
+  EXPECT_TRUE(o.provenMinimum);
+  for (const ResultUnplaced& u : o.unplaced) {
+    EXPECT_NE(u.message.find("Professor busy"), std::string::npos) << u.message;
+    EXPECT_EQ(u.length, 1);
+  }
+  bool named = false;
+  for (const Issue& i : o.issues) {
+    named = named || i.message == "Professor busy tem 10 tempos semanais atribuídos, mas só pode dar 8 (tempos "
+                                  "disponíveis e máximo por dia): ficam pelo menos 2 por colocar.";
+  }
+  EXPECT_TRUE(named);
+}
+
+TEST(Solve, FullRoomIsNamedAndTheShortfallExplainedByTheCore) {
+  // Both lab teachers can only come in the first period: the lab takes one of them. No
+  // counting argument sees it; the unsatisfiable core does.
+  TestProblem t(1);
+  t.shift("m", 2).room("lab").subject("bio", false, "lab").subject("port");
+  t.klass("a", "m").klass("b", "m");
+  t.teacher("x", nlohmann::json::array({{0, "m", 1}})).teacher("y", nlohmann::json::array({{0, "m", 1}})).teacher("z");
+  t.lesson("a-bio", "a", "bio", "x", 1).lesson("b-bio", "b", "bio", "y", 1);
+  t.lesson("a-port", "a", "port", "z", 1).lesson("b-port", "b", "port", "z", 1);
+  Outcome o = solve(t);
+  ASSERT_EQ(o.unplaced.size(), 1u);
+  EXPECT_TRUE(o.provenMinimum);
+  EXPECT_NE(o.unplaced[0].message.find("a sala Sala lab está ocupada em todos os tempos possíveis"), std::string::npos)
+      << o.unplaced[0].message;
+  ASSERT_FALSE(o.issues.empty());
+  const std::string& core = o.issues.back().message;
+  EXPECT_NE(core.find("Turma a / Disciplina bio"), std::string::npos) << core;
+  EXPECT_NE(core.find("Turma b / Disciplina bio"), std::string::npos) << core;
+  EXPECT_EQ(core.find("port"), std::string::npos) << core;
+  EXPECT_NE(core.find("Sala especial: Sala lab."), std::string::npos) << core;
+}
+
+TEST(Solve, SameSeedGivesTheSameTimetable) {
+  TestProblem t = smallSchool();
+  Outcome first = solve(t);
+  Outcome second = solve(t);
+  ASSERT_EQ(first.placements.size(), second.placements.size());
+  for (std::size_t i = 0; i < first.placements.size(); ++i) {
+    EXPECT_EQ(first.placements[i].lesson, second.placements[i].lesson);
+    EXPECT_EQ(first.placements[i].day, second.placements[i].day);
+    EXPECT_EQ(first.placements[i].period, second.placements[i].period);
+    EXPECT_EQ(first.placements[i].length, second.placements[i].length);
+  }
+}
+
+TEST(Solve, StopFileEndsTheSearchWithTheBestTimetableSoFar) {
+  std::string stop = (std::filesystem::temp_directory_path() / "quorvel-solver-test-stop").string();
+  std::ofstream(stop) << "parar";
+  TestProblem t = smallSchool();
+  t.setting("timeLimit", 30);
+  Outcome o = solve(t, stop);
+  std::filesystem::remove(stop);
+  EXPECT_TRUE(o.stoppedByUser);
+  EXPECT_LT(o.seconds, 2.0);
+  EXPECT_NE(o.status, "error");
+}
+
+}  // namespace
+}  // namespace quorvel::solver
