@@ -6,6 +6,8 @@
 namespace quorvel {
 namespace {
 
+constexpr Whole kMaxShiftPeriods = 100;
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 void appendTwoDigits(std::string& out, Whole value) {
@@ -62,9 +64,9 @@ std::vector<PeriodSlot> shiftPeriods(const Shift& shift) {
   std::vector<PeriodSlot> slots;
   const std::optional<Whole> start = parseTime(shift.start);
   if (!start || shift.duration <= 0 || shift.periods < 1) return slots;
-  // The parser bounds periods to 1..12; a record built in code is bounded here as well, so a
-  // stray value cannot make a screen allocate millions of slots.
-  const Whole count = shift.periods > 1000 ? 1000 : shift.periods;
+  // The file format bounds periods to 1..12; a record built in code is bounded here as well,
+  // so that a stray value can neither allocate millions of slots nor overflow the running time.
+  const Whole count = shift.periods > kMaxShiftPeriods ? kMaxShiftPeriods : shift.periods;
   slots.reserve(static_cast<std::size_t>(count));
   Whole t = *start;
   for (Whole k = 1; k <= count; ++k) {
