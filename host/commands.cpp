@@ -1,5 +1,8 @@
 #include "host/commands.h"
 
+#include <atomic>
+#include <memory>
+
 #include "host/messages.h"
 
 namespace quorvel::host {
@@ -55,7 +58,18 @@ void CommandDispatcher::handle(std::string_view command, const nlohmann::json& a
     }
     arguments.emplace(name, value->get<std::string>());
   }
-  found->second.run(arguments, std::move(reply));
+  // Nothing may escape towards the page: a fault that throws still gets its one reply.
+  auto answered = std::make_shared<std::atomic<bool>>(false);
+  ReplySink once = [reply, answered](Reply r) {
+    if (!answered->exchange(true)) reply(std::move(r));
+  };
+  try {
+    found->second.run(arguments, once);
+  } catch (const std::exception& e) {
+    once(Reply::failure(messages::internalError(e.what())));
+  } catch (...) {
+    once(Reply::failure(messages::internalError("unknown")));
+  }
 }
 
 std::vector<std::string> CommandDispatcher::names() const {

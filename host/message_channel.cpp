@@ -117,9 +117,12 @@ void onDialogResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
 
 void showFileDialog(GtkWindow* parent, const nlohmann::json& options, bool save, ReplySink reply) {
   const std::string title = stringField(options, "title");
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-      title.c_str(), parent, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
-      save ? "_Gravar" : "_Abrir", "_Cancelar");
+  const bool folder = !save && options.is_object() && options.contains("directory") &&
+                      options["directory"].is_boolean() && options["directory"].get<bool>();
+  const GtkFileChooserAction action =
+      save ? GTK_FILE_CHOOSER_ACTION_SAVE : (folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN);
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(title.c_str(), parent, action, save ? "_Gravar" : "_Abrir", "_Cancelar");
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   addFilters(chooser, options.is_object() && options.contains("filters") ? options["filters"] : nlohmann::json());

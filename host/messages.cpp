@@ -51,6 +51,8 @@ string badArgument(string_view command, string_view argument) {
   return join({"O comando ", command, " precisa do argumento ", argument, " como texto."});
 }
 
+string internalError(string_view e) { return join({"Erro interno do programa: ", e}); }
+
 string startupFailed(string_view description) { return join({"erro ao iniciar a aplicação: ", description}); }
 
 }  // namespace quorvel::host::messages

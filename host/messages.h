@@ -56,6 +56,8 @@ string cannotRequestStop(string_view e);
 // The dispatcher's own refusals, for requests the interface never sends.
 string unknownCommand(string_view name);
 string badArgument(string_view command, string_view argument);
+// A fault in the host itself (such as memory running out) caught at the command boundary.
+string internalError(string_view e);
 
 // Start-up.
 string startupFailed(string_view description);

@@ -67,7 +67,21 @@ void SolverBridge::spawnTask(std::function<void()> task) {
 }
 
 void SolverBridge::run(std::string problem, RunReply reply) {
-  spawnTask([this, problem = std::move(problem), reply = std::move(reply)] { reply(runToEnd(problem)); });
+  spawnTask([this, problem = std::move(problem), reply = std::move(reply)] {
+    Result<std::string> result = Failure{messages::kBrokenState};
+    try {
+      result = runToEnd(problem);
+    } catch (const std::exception& e) {
+      // The run is over whatever it was doing; free the slot so that the next one can start.
+      (void)state_.locked([](SolverState::Fields& f) {
+        f.starting = false;
+        f.running.reset();
+        return Done{};
+      });
+      result = Failure{messages::internalError(e.what())};
+    }
+    reply(std::move(result));
+  });
 }
 
 Result<std::string> SolverBridge::runToEnd(const std::string& problem) {

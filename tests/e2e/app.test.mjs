@@ -2,6 +2,7 @@
 // school from the recent list, saving with Ctrl+S through the host, and a damaged file.
 // run.sh starts the X server and the driver and passes their addresses in the environment.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -26,6 +27,28 @@ const fixture = fs.readFileSync(path.join(here, 'fixtures', 'escola-primaria.hor
 const schoolPath = path.join(work, 'escolas', 'escola-primaria.horario');
 const damagedPath = path.join(work, 'escolas', 'danificado.horario');
 const backups = path.join(dataHome, 'mz.quorvel.Horarios', 'copias-de-seguranca');
+
+// One class, one teacher, one lesson of two periods on one day: small enough to solve at
+// once, real enough for the shipped solver to report progress and write a result.
+const PROBLEM = JSON.stringify({
+  days: ['Terça-feira'],
+  shifts: [{ id: 'm', name: 'Manhã', periods: [{ start: 420, end: 465 }, { start: 470, end: 515 }] }],
+  subjects: [{ id: 'fis', name: 'Física', maxPerDay: 3, double: false, room: null, pref: 'early' }],
+  rooms: [],
+  classes: [{ id: '8A', name: '8.ª A', shift: 'm' }],
+  teachers: [{ id: 'rui', name: 'Rui', maxPerWeek: null, maxPerDay: 4, unavailable: [] }],
+  lessons: [{ id: 'L1', class: '8A', subject: 'fis', teacher: 'rui', hours: 2, roomHours: 0 }],
+  fixed: [],
+  settings: { maxPerDayDefault: 2, teacherMaxPerDay: 7, teacherMaxPerWeek: 24, maxGapConsecutive: 10, timeLimit: 5, seed: 1 },
+});
+
+// Sends one command through the page's own channel and reports how it was answered.
+const CALL_HOST = `
+  const [command, args, done] = arguments;
+  window.webkit.messageHandlers.quorvel.postMessage({ command, args }).then(
+    (value) => done({ ok: true, value }),
+    (error) => done({ ok: false, error: String(error && error.message !== undefined ? error.message : error) }),
+  );`;
 
 let driver;
 
@@ -83,14 +106,16 @@ describe('a janela do Quorvel', () => {
       .build();
   });
 
-  after(async () => {
-    if (driver) await driver.quit();
-  });
-
   it('mostra o ecrã inicial com o lema e a versão', async () => {
     await waitForText(TAGLINE);
     await waitForText('Versão 0.1.0');
-    assert.equal(await driver.getTitle(), 'Quorvel');
+    // The window itself, as the desktop sees it: its title and its initial inner size.
+    const ids = execFileSync('xdotool', ['search', '--name', '^Quorvel — Horários Escolares$'], { encoding: 'utf8' })
+      .trim()
+      .split('\n');
+    assert.equal(ids.length, 1, 'uma só janela com o título da aplicação');
+    const geometry = execFileSync('xdotool', ['getwindowgeometry', ids[0]], { encoding: 'utf8' });
+    assert.match(geometry, /Geometry: 1280x800/);
     await screenshot('01-ecra-inicial');
   });
 
@@ -136,5 +161,60 @@ describe('a janela do Quorvel', () => {
       WAIT,
       'o ficheiro danificado ficou na lista de recentes',
     );
+  });
+  it('responde pelo canal da página e recusa nomes e argumentos errados', async () => {
+    await driver.manage().setTimeouts({ script: 60000 });
+    const refusals = [
+      ['Load_Document', { path: schoolPath }, 'Comando desconhecido: Load_Document'],
+      ['save_export', { path: path.join(work, 'r.pdf'), database64: '' }, 'O comando save_export precisa do argumento dataBase64 como texto.'],
+      ['load_document', { path: damagedPath.replace('.horario', '.nada') }, `Não foi possível abrir ${damagedPath.replace('.horario', '.nada')}: No such file or directory (os error 2)`],
+    ];
+    for (const [command, args, text] of refusals) {
+      assert.deepEqual(await driver.executeAsyncScript(CALL_HOST, command, args), { ok: false, error: text });
+    }
+    assert.equal(fs.existsSync(path.join(work, 'r.pdf.tmp')), false);
+    const loaded = await driver.executeAsyncScript(CALL_HOST, 'load_document', { path: schoolPath });
+    assert.deepEqual(loaded, { ok: true, value: fixture.toString('utf8') });
+    const stopped = await driver.executeAsyncScript(CALL_HOST, 'stop_solver', {});
+    assert.deepEqual(stopped, { ok: true, value: null });
+  });
+
+  it('corre o motor de cálculo, entrega o progresso como eventos e responde quando ele termina', async () => {
+    const outcome = await driver.executeAsyncScript(
+      `const [problem, done] = arguments;
+       const events = [];
+       const previous = window.__quorvelHostEvent;
+       window.__quorvelHostEvent = (name, payload) => {
+         events.push([name, payload]);
+         if (previous) previous(name, payload);
+       };
+       let whileRunning = null;
+       const run = window.webkit.messageHandlers.quorvel.postMessage({ command: 'run_solver', args: { problem } });
+       window.webkit.messageHandlers.quorvel
+         .postMessage({ command: 'backups_folder', args: {} })
+         .then((value) => { whileRunning = value; });
+       run.then(
+         (value) => done({ ok: true, value, events, whileRunning }),
+         (error) => done({ ok: false, error: String(error && error.message !== undefined ? error.message : error), events }),
+       );`,
+      PROBLEM,
+    );
+    assert.equal(outcome.ok, true, outcome.error);
+    const result = JSON.parse(outcome.value);
+    assert.ok(['complete', 'partial'].includes(result.status), `estado inesperado: ${result.status}`);
+    assert.ok(outcome.events.length > 0, 'nenhum evento de progresso');
+    for (const [name, payload] of outcome.events) {
+      assert.equal(name, 'solver-progress');
+      assert.equal(typeof payload, 'string');
+      assert.equal(payload, payload.trim());
+    }
+    assert.ok(outcome.events.some(([, payload]) => payload.startsWith('{') && 'phase' in JSON.parse(payload)));
+    assert.equal(outcome.whileRunning, backups);
+    const cache = path.join(process.env.XDG_CACHE_HOME, 'mz.quorvel.Horarios');
+    assert.deepEqual(fs.readdirSync(cache).filter((n) => /^(problema|resultado|parar)-/.test(n)), []);
+  });
+
+  after(async () => {
+    if (driver) await driver.quit();
   });
 });
