@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/model/ids.h"
+#include "core/model/study_plan.h"
 
 namespace quorvel {
 namespace {
@@ -26,16 +27,15 @@ TEST(NationalTemplate, TotalsRowOfThePlan) {
   SchoolDocument doc;
   ASSERT_TRUE(applyNationalTemplate(doc).ok());
   std::vector<Whole> totals;
-  for (const PlanColumn& column : doc.plan.columns) {
-    Whole total = 0;
-    for (const PlanRow& row : doc.plan.rows) {
-      for (const auto& [id, value] : row.hours) {
-        if (id == column.id) total += value.value_or(0);
-      }
-    }
-    totals.push_back(total);
+  std::vector<std::string> labels;
+  for (const PlanColumn* column : sortedPlanColumns(doc)) {
+    totals.push_back(planColumnTotal(doc, column->id));
+    labels.push_back(planColumnLabel(*column));
   }
   EXPECT_EQ(totals, (std::vector<Whole>{28, 28, 28, 30, 30, 30, 32, 32, 33, 33, 32, 31, 33, 32, 31, 33, 32, 29}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"1.ª", "2.ª", "3.ª", "4.ª", "5.ª", "6.ª", "7.ª", "8.ª", "9.ª",
+                                              "10.ª A", "10.ª B", "10.ª C", "11.ª A", "11.ª B", "11.ª C",
+                                              "12.ª A", "12.ª B", "12.ª C"}));
 }
 
 TEST(NationalTemplate, AppliedRecordsCarryIdsRoomsAreasAndNulls) {

@@ -225,6 +225,30 @@ LessonSync syncLessons(const SchoolDocument& doc) {
   return sync;
 }
 
+std::string planColumnLabel(const PlanColumn& column) {
+  std::string label = std::to_string(column.grade) + ".ª";
+  if (!column.section.empty()) label += " " + column.section;
+  return label;
+}
+
+std::vector<const PlanColumn*> sortedPlanColumns(const SchoolDocument& doc) {
+  std::vector<const PlanColumn*> columns;
+  columns.reserve(doc.plan.columns.size());
+  for (const PlanColumn& column : doc.plan.columns) columns.push_back(&column);
+  const CollateLess bySection;
+  std::stable_sort(columns.begin(), columns.end(), [&](const PlanColumn* a, const PlanColumn* b) {
+    if (a->grade != b->grade) return a->grade < b->grade;
+    return bySection(a->section, b->section);
+  });
+  return columns;
+}
+
+Whole planColumnTotal(const SchoolDocument& doc, std::string_view columnId) {
+  Whole total = 0;
+  for (const PlanRow& row : doc.plan.rows) total += valueInRow(row, columnId);
+  return total;
+}
+
 const std::vector<SchoolLevel>& schoolLevels() {
   static const std::vector<SchoolLevel> levels = {
       {"P1", 1, 3, "Ensino Primário — 1.º ciclo (1.ª–3.ª)"},

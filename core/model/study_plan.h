@@ -74,6 +74,16 @@ class PlanIndex {
   std::vector<int> classColumns_;         // by class position; -1 when no column applies
 };
 
+// How the plan grid shows a column: "10.ª B", or "7.ª" without a section.
+std::string planColumnLabel(const PlanColumn& column);
+
+// The columns in display order: by grade, then by section in Portuguese order. The stored
+// order, which decides planColumnFor, is not changed.
+std::vector<const PlanColumn*> sortedPlanColumns(const SchoolDocument& doc);
+
+// The "Total semanal" of a column: the sum of every row's value for it.
+Whole planColumnTotal(const SchoolDocument& doc, std::string_view columnId);
+
 struct LessonSync {
   std::vector<Lesson> lessons;  // the new list; the caller stores it into the document
   Whole added = 0;

@@ -181,6 +181,19 @@ TEST_F(PlanFixture, SettingAPlanValueToZeroDropsOnlyUnassignedLessons) {
   EXPECT_EQ(lessonHours(doc, doc.lessons[0]), 0);  // kept for its teacher, worth nothing
 }
 
+TEST_F(PlanFixture, ColumnsShowSortedWithTheirTotals) {
+  doc.plan.columns.push_back({"g11", 11, "", ""});
+  doc.plan.columns.push_back({"g2", 2, "", ""});
+  std::vector<std::string> ids;
+  for (const PlanColumn* column : sortedPlanColumns(doc)) ids.push_back(column->id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"g2", "g8", "g11", "g11A", "g11B"}));
+  EXPECT_EQ(planColumnTotal(doc, "g8"), 9);
+  EXPECT_EQ(planColumnTotal(doc, "g11A"), 3);
+  EXPECT_EQ(planColumnTotal(doc, "g11B"), 8);
+  EXPECT_EQ(planColumnTotal(doc, "g2"), 0);
+  EXPECT_EQ(doc.plan.columns[0].id, "g8") << "the stored order stays";
+}
+
 TEST(SyncLessons, DuplicatePlanRowsGiveOneLesson) {
   SchoolDocument doc;
   doc.plan.columns = {{"g7", 7, "", ""}};

@@ -287,6 +287,27 @@ json loadsCall(const json&) {
           {"lessonPlanHours", lessonPlanHours}};
 }
 
+// The plan grid's columns in display order, with the header's label and two-line tooltip and
+// the "Total semanal" figure: {columns: [{id, grade, section, label, tooltip, total}]}.
+json planGridCall(const json&) {
+  const SchoolDocument& doc = openDocument("plan.grid");
+  json columns = json::array();
+  for (const PlanColumn* column : sortedPlanColumns(doc)) {
+    const std::string label = planColumnLabel(*column);
+    const std::string_view section = sectionName(column->section);
+    std::string tooltip = label;
+    if (!section.empty()) tooltip += " — " + std::string(section);
+    tooltip += "\nFonte: " + (column->source.empty() ? std::string("—") : column->source);
+    columns.push_back({{"id", column->id},
+                       {"grade", column->grade},
+                       {"section", column->section},
+                       {"label", label},
+                       {"tooltip", tooltip},
+                       {"total", planColumnTotal(doc, column->id)}});
+  }
+  return {{"columns", columns}};
+}
+
 ClassFilter filterFromJson(const json& args, const char* call) {
   const json filter = args.is_object() && args.contains("filter") ? args["filter"] : args;
   ClassFilter f;
@@ -355,6 +376,7 @@ void registerSchoolDataApi(HandlerTable& table) {
   table["calendar.parseTime"] = parseTimeCall;
   table["calendar.formatTime"] = formatTimeCall;
   table["plan.loads"] = loadsCall;
+  table["plan.grid"] = planGridCall;
   table["plan.levels"] = levelsCall;
   table["plan.areas"] = areasCall;
   table["classes.filter"] = filterCall;

@@ -62,6 +62,14 @@ TEST(SchoolDataApi, CreateOpensANewUnsavedSchoolAndValidatesIt) {
   EXPECT_EQ(loads["lessonHours"], json({5, 5, 2, 3, 2, 2, 2, 2, 2, 2, 2, 2, 1}));
   EXPECT_EQ(loads["lessonPlanHours"], loads["lessonHours"]);
 
+  const json grid = ok("plan.grid");
+  ASSERT_EQ(grid["columns"].size(), 18u);
+  EXPECT_EQ(grid["columns"][6]["total"], 32);
+  EXPECT_EQ(grid["columns"][10]["label"], "10.ª B");
+  EXPECT_EQ(grid["columns"][10]["tooltip"],
+            "10.ª B — Matemática e Ciências Naturais (Ciências)\n"
+            "Fonte: PCESG, 2.º ciclo (secções A, B, C) — confirmar com o plano em vigor");
+
   const json week = ok("calendar.week");
   EXPECT_EQ(week["activeDays"], json({0, 1, 2, 3, 4}));
   EXPECT_EQ(week["shifts"][1]["span"], "13:00 \u2013 18:15");
