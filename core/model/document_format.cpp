@@ -1,5 +1,7 @@
 #include "core/model/document_format.h"
 
+#include "core/model/json_dom.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <unordered_map>
 #include <vector>
 
 namespace quorvel {
@@ -34,15 +37,19 @@ constexpr double kMaxSafeInteger = 9007199254740991.0;  // 2^53 - 1
 constexpr const char* kTooBigSafe = "Too big: expected int to be <=9007199254740991";
 constexpr const char* kTooSmallSafe = "Too small: expected int to be >=-9007199254740991";
 
+using json_dom::Kind;
+using json_dom::Value;
+
 struct Invalid {
   std::string path;
   std::string message;
 };
 
-template <typename J>
 class Reader {
  public:
-  SchoolDocument document(const J& root) {
+  explicit Reader(const json_dom::Document& dom) : dom_(dom) {}
+
+  SchoolDocument document(const Value& root) {
     SchoolDocument doc;
     doc.format = "quorvel";  // checked before the model
     doc.version = whole(root, "version");
@@ -57,9 +64,9 @@ class Reader {
     list(root, "lessons", doc.lessons, &Reader::readLesson);
     list(root, "fixed", doc.fixed, &Reader::readFixed);
     readRules(doc.rules, object(root, "rules"));
-    const J* timetable = member(root, "timetable");
+    const Value* timetable = member(root, "timetable");
     doc.timetableKey = timetable != nullptr;
-    if (timetable && !timetable->is_null()) {
+    if (timetable && timetable->kind != Kind::kNull) {
       Segment s(*this, "timetable");
       requireObject(timetable);
       Timetable t;
@@ -86,31 +93,31 @@ class Reader {
     throw Invalid{std::move(path), std::move(message)};
   }
 
-  static const char* kindOf(const J* v) {
+  static const char* kindOf(const Value* v) {
     if (!v) return "undefined";
-    if (v->is_null()) return "null";
-    if (v->is_boolean()) return "boolean";
-    if (v->is_number()) return "number";
-    if (v->is_string()) return "string";
-    if (v->is_array()) return "array";
+    switch (v->kind) {
+      case Kind::kNull: return "null";
+      case Kind::kBoolean: return "boolean";
+      case Kind::kNumber: return "number";
+      case Kind::kString: return "string";
+      case Kind::kArray: return "array";
+      case Kind::kObject: return "object";
+    }
     return "object";
   }
 
-  [[noreturn]] void failType(const char* expected, const J* v) {
+  [[noreturn]] void failType(const char* expected, const Value* v) {
     fail(std::string("Invalid input: expected ") + expected + ", received " + kindOf(v));
   }
 
-  static const J* member(const J& obj, const char* key) {
-    auto it = obj.find(key);
-    return it == obj.end() ? nullptr : &*it;
+  const Value* member(const Value& obj, const char* key) const { return dom_.member(obj, key); }
+
+  void requireObject(const Value* v) {
+    if (!v || v->kind != Kind::kObject) failType("object", v);
   }
 
-  void requireObject(const J* v) {
-    if (!v || !v->is_object()) failType("object", v);
-  }
-
-  const J& object(const J& obj, const char* key) {
-    const J* v = member(obj, key);
+  const Value& object(const Value& obj, const char* key) {
+    const Value* v = member(obj, key);
     Segment s(*this, key);
     requireObject(v);
     return *v;
@@ -118,48 +125,36 @@ class Reader {
 
   // --- scalar values, already positioned on their path ---
 
-  std::string stringValue(const J* v) {
-    if (!v || !v->is_string()) failType("string", v);
-    return v->template get<std::string>();
+  std::string stringValue(const Value* v) {
+    if (!v || v->kind != Kind::kString) failType("string", v);
+    return std::string(v->text);
   }
 
-  Whole wholeValue(const J* v) {
-    if (!v || !v->is_number()) failType("number", v);
-    if (v->is_number_unsigned()) {
-      auto u = v->template get<std::uint64_t>();
-      if (u > static_cast<std::uint64_t>(kMaxSafeInteger)) fail(kTooBigSafe);
-      return static_cast<Whole>(u);
-    }
-    if (v->is_number_integer()) {
-      auto i = v->template get<std::int64_t>();
-      if (i > static_cast<std::int64_t>(kMaxSafeInteger)) fail(kTooBigSafe);
-      if (i < -static_cast<std::int64_t>(kMaxSafeInteger)) fail(kTooSmallSafe);
-      return i;
-    }
-    double d = v->template get<double>();
-    if (!std::isfinite(d) || std::trunc(d) != d) fail("Invalid input: expected int, received number");
+  // Whole numbers follow JavaScript: the value is a double, whole when it has no fraction,
+  // and usable only within the safe integer range.
+  Whole wholeValue(const Value* v) {
+    if (!v || v->kind != Kind::kNumber || !std::isfinite(v->number)) failType("number", v);
+    double d = v->number;
+    if (std::trunc(d) != d) fail("Invalid input: expected int, received number");
     if (d > kMaxSafeInteger) fail(kTooBigSafe);
     if (d < -kMaxSafeInteger) fail(kTooSmallSafe);
     return static_cast<Whole>(d);
   }
 
-  double numberValue(const J* v) {
-    if (!v || !v->is_number()) failType("number", v);
-    double d = v->template get<double>();
-    if (!std::isfinite(d)) failType("number", v);
-    return d;
+  double numberValue(const Value* v) {
+    if (!v || v->kind != Kind::kNumber || !std::isfinite(v->number)) failType("number", v);
+    return v->number;
   }
 
-  bool booleanValue(const J* v) {
-    if (!v || !v->is_boolean()) failType("boolean", v);
-    return v->template get<bool>();
+  bool booleanValue(const Value* v) {
+    if (!v || v->kind != Kind::kBoolean) failType("boolean", v);
+    return v->boolean;
   }
 
-  std::string optionValue(const J* v, std::initializer_list<const char*> options) {
-    if (v && v->is_string()) {
-      const auto& text = v->template get_ref<const std::string&>();
+  std::string optionValue(const Value* v, std::initializer_list<const char*> options) {
+    if (v && v->kind == Kind::kString) {
       for (const char* option : options)
-        if (text == option) return text;
+        if (v->text == option) return std::string(v->text);
     }
     std::string message = "Invalid option: expected one of ";
     bool first = true;
@@ -180,54 +175,54 @@ class Reader {
 
   // --- fields of an object ---
 
-  std::string text(const J& obj, const char* key) {
+  std::string text(const Value& obj, const char* key) {
     Segment s(*this, key);
     return stringValue(member(obj, key));
   }
-  std::optional<std::string> nullableText(const J& obj, const char* key) {
+  std::optional<std::string> nullableText(const Value& obj, const char* key) {
     Segment s(*this, key);
-    const J* v = member(obj, key);
-    if (v && v->is_null()) return std::nullopt;
+    const Value* v = member(obj, key);
+    if (v && v->kind == Kind::kNull) return std::nullopt;
     return stringValue(v);
   }
-  Whole whole(const J& obj, const char* key) {
+  Whole whole(const Value& obj, const char* key) {
     Segment s(*this, key);
     return wholeValue(member(obj, key));
   }
-  Whole whole(const J& obj, const char* key, Whole min, std::optional<Whole> max) {
+  Whole whole(const Value& obj, const char* key, Whole min, std::optional<Whole> max) {
     Segment s(*this, key);
     Whole value = wholeValue(member(obj, key));
     range(value, min, max);
     return value;
   }
-  std::optional<Whole> nullableWhole(const J& obj, const char* key, bool mayBeAbsent = false) {
+  std::optional<Whole> nullableWhole(const Value& obj, const char* key, bool mayBeAbsent = false) {
     Segment s(*this, key);
-    const J* v = member(obj, key);
-    if ((v && v->is_null()) || (!v && mayBeAbsent)) return std::nullopt;
+    const Value* v = member(obj, key);
+    if ((v && v->kind == Kind::kNull) || (!v && mayBeAbsent)) return std::nullopt;
     return wholeValue(v);
   }
-  double number(const J& obj, const char* key) {
+  double number(const Value& obj, const char* key) {
     Segment s(*this, key);
     return numberValue(member(obj, key));
   }
-  bool boolean(const J& obj, const char* key) {
+  bool boolean(const Value& obj, const char* key) {
     Segment s(*this, key);
     return booleanValue(member(obj, key));
   }
-  std::optional<bool> optionalBoolean(const J& obj, const char* key) {
+  std::optional<bool> optionalBoolean(const Value& obj, const char* key) {
     Segment s(*this, key);
-    const J* v = member(obj, key);
+    const Value* v = member(obj, key);
     if (!v) return std::nullopt;
     return booleanValue(v);
   }
-  std::string option(const J& obj, const char* key, std::initializer_list<const char*> options) {
+  std::string option(const Value& obj, const char* key, std::initializer_list<const char*> options) {
     Segment s(*this, key);
     return optionValue(member(obj, key), options);
   }
 
-  const J& array(const J& obj, const char* key) {
-    const J* v = member(obj, key);
-    if (!v || !v->is_array()) {
+  const Value& array(const Value& obj, const char* key) {
+    const Value* v = member(obj, key);
+    if (!v || v->kind != Kind::kArray) {
       Segment s(*this, key);
       failType("array", v);
     }
@@ -235,20 +230,21 @@ class Reader {
   }
 
   template <typename T>
-  void list(const J& obj, const char* key, std::vector<T>& out, void (Reader::*read)(T&, const J&)) {
-    const J& items = array(obj, key);
+  void list(const Value& obj, const char* key, std::vector<T>& out, void (Reader::*read)(T&, const Value&)) {
+    const Value& items = array(obj, key);
     Segment s(*this, key);
-    out.resize(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    out.resize(items.count);
+    for (std::size_t i = 0; i < items.count; ++i) {
       Segment index(*this, std::to_string(i));
-      requireObject(&items[i]);
-      (this->*read)(out[i], items[i]);
+      const Value& item = dom_.item(items, i);
+      requireObject(&item);
+      (this->*read)(out[i], item);
     }
   }
 
   // --- records ---
 
-  void readSchool(School& school, const J& v) {
+  void readSchool(School& school, const Value& v) {
     Segment s(*this, "school");
     school.name = text(v, "name");
     school.locality = text(v, "locality");
@@ -259,16 +255,16 @@ class Reader {
     school.accentColor = text(v, "accentColor");
     school.genderSeparation = boolean(v, "genderSeparation");
     school.genderSeparationFromGrade = whole(v, "genderSeparationFromGrade");
-    const J& signatures = array(v, "signatures");
+    const Value& signatures = array(v, "signatures");
     Segment list(*this, "signatures");
-    school.signatures.reserve(signatures.size());
-    for (std::size_t i = 0; i < signatures.size(); ++i) {
+    school.signatures.reserve(signatures.count);
+    for (std::size_t i = 0; i < signatures.count; ++i) {
       Segment index(*this, std::to_string(i));
-      school.signatures.push_back(stringValue(&signatures[i]));
+      school.signatures.push_back(stringValue(&dom_.item(signatures, i)));
     }
   }
 
-  void readDays(SchoolDocument& doc, const J& root) {
+  void readDays(SchoolDocument& doc, const Value& root) {
     list(root, "days", doc.days, &Reader::readDay);
     // The count is checked after the entries, as the entries are part of the list value.
     Segment s(*this, "days");
@@ -276,12 +272,12 @@ class Reader {
     if (doc.days.size() > 6) fail("Too big: expected array to have exactly 6 items");
   }
 
-  void readDay(Day& day, const J& v) {
+  void readDay(Day& day, const Value& v) {
     day.name = text(v, "name");
     day.active = boolean(v, "active");
   }
 
-  void readShift(Shift& shift, const J& v) {
+  void readShift(Shift& shift, const Value& v) {
     shift.id = text(v, "id");
     shift.name = text(v, "name");
     shift.start = text(v, "start");
@@ -292,13 +288,13 @@ class Reader {
     shift.bigBreakDuration = whole(v, "bigBreakDuration");
   }
 
-  void readRoom(Room& room, const J& v) {
+  void readRoom(Room& room, const Value& v) {
     room.id = text(v, "id");
     room.name = text(v, "name");
     room.capacity = whole(v, "capacity", 1, std::nullopt);
   }
 
-  void readSubject(Subject& subject, const J& v) {
+  void readSubject(Subject& subject, const Value& v) {
     subject.id = text(v, "id");
     subject.code = text(v, "code");
     subject.name = text(v, "name");
@@ -313,40 +309,42 @@ class Reader {
     subject.sameGenderTeacher = boolean(v, "sameGenderTeacher");
   }
 
-  void readPlan(StudyPlan& plan, const J& v) {
+  void readPlan(StudyPlan& plan, const Value& v) {
     Segment s(*this, "plan");
     list(v, "columns", plan.columns, &Reader::readColumn);
     list(v, "rows", plan.rows, &Reader::readRow);
   }
 
-  void readColumn(PlanColumn& column, const J& v) {
+  void readColumn(PlanColumn& column, const Value& v) {
     column.id = text(v, "id");
     column.grade = whole(v, "grade");
     column.section = text(v, "section");
     column.source = text(v, "source");
   }
 
-  void readRow(PlanRow& row, const J& v) {
+  void readRow(PlanRow& row, const Value& v) {
     row.subjectId = text(v, "subjectId");
-    const J* hours = member(v, "hours");
+    const Value* hours = member(v, "hours");
     Segment s(*this, "hours");
-    if (!hours || !hours->is_object()) failType("record", hours);
-    row.hours.reserve(hours->size());
-    for (const std::string* key : recordKeyOrder(*hours)) {
-      const J& value = hours->at(*key);
-      Segment entry(*this, *key);
-      if (value.is_null()) {
-        row.hours.emplace_back(*key, std::nullopt);
+    if (!hours || hours->kind != Kind::kObject) failType("record", hours);
+    row.hours.reserve(hours->count);
+    for (std::size_t index : recordEntryOrder(*hours)) {
+      std::string key(dom_.keyAt(*hours, index));
+      const Value& value = dom_.valueAt(*hours, index);
+      Segment entry(*this, key);
+      if (value.kind == Kind::kNull) {
+        row.hours.emplace_back(std::move(key), std::nullopt);
       } else {
-        row.hours.emplace_back(*key, wholeValue(&value));
+        row.hours.emplace_back(std::move(key), wholeValue(&value));
       }
     }
   }
 
   // A JavaScript object lists keys that look like array indices first, in numeric order,
-  // then the others in the order written. Column ids are normally UUIDs, but a file edited
-  // by hand may use "1", "2", ... and must report the same first failure as the interface.
-  static bool isIndexKey(const std::string& key, std::uint64_t& index) {
+  // then the others in the order written; a repeated key keeps its first place and its
+  // last value. Column ids are normally UUIDs, but a file edited by hand may use "1",
+  // "2", ... and must report the same first failure as the interface.
+  static bool isIndexKey(std::string_view key, std::uint64_t& index) {
     if (key.empty() || key.size() > 10 || (key.size() > 1 && key[0] == '0')) return false;
     std::uint64_t n = 0;
     for (char c : key) {
@@ -358,28 +356,37 @@ class Reader {
     return true;
   }
 
-  static std::vector<const std::string*> recordKeyOrder(const J& record) {
-    std::vector<std::pair<std::uint64_t, const std::string*>> indices;
-    std::vector<const std::string*> others;
-    for (auto it = record.begin(); it != record.end(); ++it) {
-      std::uint64_t index = 0;
-      if (isIndexKey(it.key(), index)) {
-        indices.emplace_back(index, &it.key());
+  // Entry positions of a record, one per distinct key (the last written), in key order.
+  std::vector<std::size_t> recordEntryOrder(const Value& record) const {
+    std::vector<std::pair<std::string_view, std::size_t>> last;  // key -> last entry, first-seen order
+    last.reserve(record.count);
+    std::unordered_map<std::string_view, std::size_t> seen;
+    for (std::size_t i = 0; i < record.count; ++i) {
+      std::string_view key = dom_.keyAt(record, i);
+      auto [it, fresh] = seen.emplace(key, last.size());
+      if (fresh) {
+        last.emplace_back(key, i);
       } else {
-        others.push_back(&it.key());
+        last[it->second].second = i;
       }
     }
-    std::vector<const std::string*> order;
-    order.reserve(record.size());
-    if (!indices.empty()) {
-      std::sort(indices.begin(), indices.end());
-      for (auto& [index, key] : indices) order.push_back(key);
+    std::vector<std::pair<std::uint64_t, std::size_t>> indices;
+    std::vector<std::size_t> order;
+    order.reserve(last.size());
+    for (const auto& [key, entry] : last) {
+      std::uint64_t index = 0;
+      if (isIndexKey(key, index)) indices.emplace_back(index, entry);
     }
-    order.insert(order.end(), others.begin(), others.end());
+    std::sort(indices.begin(), indices.end());
+    for (const auto& [index, entry] : indices) order.push_back(entry);
+    for (const auto& [key, entry] : last) {
+      std::uint64_t index = 0;
+      if (!isIndexKey(key, index)) order.push_back(entry);
+    }
     return order;
   }
 
-  void readClass(SchoolClass& cls, const J& v) {
+  void readClass(SchoolClass& cls, const Value& v) {
     cls.id = text(v, "id");
     cls.name = text(v, "name");
     cls.grade = whole(v, "grade", 1, 12);
@@ -390,7 +397,7 @@ class Reader {
     cls.directorId = nullableText(v, "directorId");
   }
 
-  void readTeacher(Teacher& teacher, const J& v) {
+  void readTeacher(Teacher& teacher, const Value& v) {
     teacher.id = text(v, "id");
     teacher.code = text(v, "code");
     teacher.name = text(v, "name");
@@ -399,16 +406,16 @@ class Reader {
     teacher.subjects = text(v, "subjects");
     teacher.maxPerWeek = nullableWhole(v, "maxPerWeek");
     teacher.maxPerDay = nullableWhole(v, "maxPerDay");
-    const J& unavailable = array(v, "unavailable");
+    const Value& unavailable = array(v, "unavailable");
     Segment s(*this, "unavailable");
-    teacher.unavailable.reserve(unavailable.size());
-    for (std::size_t i = 0; i < unavailable.size(); ++i) {
+    teacher.unavailable.reserve(unavailable.count);
+    for (std::size_t i = 0; i < unavailable.count; ++i) {
       Segment index(*this, std::to_string(i));
-      teacher.unavailable.push_back(stringValue(&unavailable[i]));
+      teacher.unavailable.push_back(stringValue(&dom_.item(unavailable, i)));
     }
   }
 
-  void readLesson(Lesson& lesson, const J& v) {
+  void readLesson(Lesson& lesson, const Value& v) {
     lesson.id = text(v, "id");
     lesson.classId = text(v, "classId");
     lesson.subjectId = text(v, "subjectId");
@@ -417,14 +424,14 @@ class Reader {
     lesson.manual = boolean(v, "manual");
   }
 
-  void readFixed(FixedLesson& fixed, const J& v) {
+  void readFixed(FixedLesson& fixed, const Value& v) {
     fixed.id = text(v, "id");
     fixed.lessonId = text(v, "lessonId");
     fixed.day = whole(v, "day");
     fixed.period = whole(v, "period");
   }
 
-  void readRules(Rules& rules, const J& v) {
+  void readRules(Rules& rules, const Value& v) {
     Segment s(*this, "rules");
     rules.maxPerDayDefault = whole(v, "maxPerDayDefault");
     rules.teacherMaxPerDay = whole(v, "teacherMaxPerDay");
@@ -434,7 +441,7 @@ class Reader {
     rules.seed = whole(v, "seed");
   }
 
-  void readTimetable(Timetable& t, const J& v) {
+  void readTimetable(Timetable& t, const Value& v) {
     t.generatedAt = text(v, "generatedAt");
     t.engine = text(v, "engine");
     t.seconds = number(v, "seconds");
@@ -447,7 +454,7 @@ class Reader {
     list(v, "unplaced", t.unplaced, &Reader::readUnplaced);
   }
 
-  void readPlacement(Placement& p, const J& v) {
+  void readPlacement(Placement& p, const Value& v) {
     p.lessonId = text(v, "lessonId");
     p.day = whole(v, "day");
     p.period = whole(v, "period");
@@ -456,28 +463,27 @@ class Reader {
     p.inRoom = optionalBoolean(v, "inRoom");
   }
 
-  void readUnplaced(UnplacedBlock& u, const J& v) {
+  void readUnplaced(UnplacedBlock& u, const Value& v) {
     u.lessonId = text(v, "lessonId");
     u.length = whole(v, "length");
     u.message = text(v, "message");
   }
 
+  const json_dom::Document& dom_;
   std::vector<std::string> path_;
 };
 
-template <typename J>
-Result<SchoolDocument> readDocument(const J& value) {
+Result<SchoolDocument> readDocument(const json_dom::Document& dom) {
   namespace e = document_format_error;
-  if (!value.is_object()) return Failure{e::kNotQuorvel};
-  auto format = value.find("format");
-  if (format == value.end() || !format->is_string() || format->template get_ref<const std::string&>() != "quorvel")
-    return Failure{e::kNotQuorvel};
-  auto version = value.find("version");
-  if (version != value.end() && version->is_number() && version->template get<double>() > 1)
-    return Failure{e::kNewerVersion};
+  const Value& root = dom.root();
+  if (root.kind != Kind::kObject) return Failure{e::kNotQuorvel};
+  const Value* format = dom.member(root, "format");
+  if (!format || format->kind != Kind::kString || format->text != "quorvel") return Failure{e::kNotQuorvel};
+  const Value* version = dom.member(root, "version");
+  if (version && version->kind == Kind::kNumber && version->number > 1) return Failure{e::kNewerVersion};
   try {
-    Reader<J> reader;
-    return reader.document(value);
+    Reader reader(dom);
+    return reader.document(root);
   } catch (const Invalid& invalid) {
     return Failure{e::invalidData(invalid.path, invalid.message)};
   }
@@ -848,14 +854,15 @@ std::size_t expectedTextSize(const SchoolDocument& doc) {
 }  // namespace
 
 Result<SchoolDocument> parseDocument(std::string_view text) {
-  auto value = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) return Failure{document_format_error::kDamaged};
-  return readDocument(value);
+  json_dom::Document dom;
+  if (!dom.parse(text)) return Failure{document_format_error::kDamaged};
+  return readDocument(dom);
 }
 
-Result<SchoolDocument> documentFromJson(nlohmann::ordered_json&& value) { return readDocument(value); }
+// Rarely used (values built in code); going through the text keeps one reader.
+Result<SchoolDocument> documentFromJson(const nlohmann::ordered_json& value) { return parseDocument(value.dump()); }
 
-Result<SchoolDocument> documentFromJson(const nlohmann::json& value) { return readDocument(value); }
+Result<SchoolDocument> documentFromJson(const nlohmann::json& value) { return parseDocument(value.dump()); }
 
 std::string serialiseDocument(const SchoolDocument& doc) {
   TextOut out(expectedTextSize(doc));

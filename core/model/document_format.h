@@ -33,10 +33,10 @@ struct DocumentFormatError {
 // Reads a school file. The failure's message is the DocumentFormatError text.
 Result<SchoolDocument> parseDocument(std::string_view text);
 
-// Checks an already parsed JSON value against the document model (format marker,
-// version, then every field) and builds the document. Objects keep their key order
-// with ordered_json; with plain json the plan hours come in key order.
-Result<SchoolDocument> documentFromJson(nlohmann::ordered_json&& value);
+// Checks a JSON value built in code against the document model, exactly as a file with
+// that content would be read. Plain json holds keys sorted, so the plan hours come in
+// key order; ordered_json keeps the order written.
+Result<SchoolDocument> documentFromJson(const nlohmann::ordered_json& value);
 Result<SchoolDocument> documentFromJson(const nlohmann::json& value);
 
 // The exact file text: keys in model order, all fields including nulls, non-ASCII as

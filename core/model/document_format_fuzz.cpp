@@ -1,12 +1,16 @@
 // libFuzzer target for the school file reader: any bytes must give either a document or
 // one of the four failure texts, never a crash, and whatever is read must write back to
-// a text that reads as the same document.
+// a text that reads as the same document. The reader's own JSON parser is also checked
+// against nlohmann's on the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "core/model/document_format.h"
+#include "core/model/json_dom.h"
 
 namespace {
 
@@ -21,6 +25,19 @@ bool isKnownFailure(const std::string& message) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
+  {
+    quorvel::json_dom::Document dom;
+    bool ours = dom.parse(text);
+    bool theirs = nlohmann::json::accept(text);
+    // Known, intended differences: nlohmann skips a byte-order mark and stops at a NUL
+    // byte (JSON.parse refuses both) and refuses numbers that overflow a double
+    // (JSON.parse reads them as Infinity).
+    bool bom = text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF";
+    bool nul = text.find('\0') != std::string_view::npos;
+    bool exponent = text.find_first_of("eE") != std::string_view::npos;
+    if (theirs && !ours && !bom && !nul) std::abort();
+    if (ours && !theirs && !exponent) std::abort();
+  }
   auto doc = quorvel::parseDocument(text);
   if (!doc) {
     if (!isKnownFailure(doc.error())) std::abort();
