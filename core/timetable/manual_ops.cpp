@@ -30,25 +30,39 @@ std::string pairKey(const Conflict& c) {
 class Baseline {
  public:
   explicit Baseline(const std::vector<Conflict>& before) {
-    for (const Conflict& c : before) ++counts_[pairKey(c)];
+    for (const Conflict& c : before) {
+      const auto [it, inserted] = slots_.emplace(pairKey(c), static_cast<int>(counts_.size()));
+      if (inserted) counts_.push_back(0);
+      ++counts_[static_cast<std::size_t>(it->second)];
+    }
   }
 
-  // The message of the first conflict of `after` that the baseline does not account for.
-  std::optional<std::string> firstNew(const std::vector<Conflict>& after) const {
-    std::unordered_map<std::string, int> left = counts_;
-    for (const Conflict& c : after) {
-      auto it = left.find(pairKey(c));
-      if (it != left.end() && it->second > 0) {
-        --it->second;
-      } else {
-        return c.message;
+  // The message of the first conflict of the candidate list that the baseline does not
+  // account for. The verification stops at that conflict: nothing after it matters.
+  std::optional<std::string> firstNew(verify_internal::Verifier& verifier, const std::vector<Placement>& after,
+                                      const std::vector<int>& lessonIndices) const {
+    struct FirstNew : verify_internal::ConflictSink {
+      const Baseline& base;
+      std::vector<int> left;
+      std::optional<std::string> found;
+      explicit FirstNew(const Baseline& b) : base(b), left(b.counts_) {}
+      bool add(Conflict&& c) override {
+        const auto it = base.slots_.find(pairKey(c));
+        if (it != base.slots_.end() && left[static_cast<std::size_t>(it->second)] > 0) {
+          --left[static_cast<std::size_t>(it->second)];
+          return true;
+        }
+        found = std::move(c.message);
+        return false;
       }
-    }
-    return std::nullopt;
+    } sink(*this);
+    verifier.check(after, sink, &lessonIndices);
+    return std::move(sink.found);
   }
 
  private:
-  std::unordered_map<std::string, int> counts_;
+  std::unordered_map<std::string, int> slots_;  // code and message -> index into counts_
+  std::vector<int> counts_;
 };
 
 // A placement key taken apart once, so that finding its placement builds no strings.
@@ -97,8 +111,19 @@ std::optional<std::size_t> findByKey(const std::vector<Placement>& placements, s
 class EditContext {
  public:
   EditContext(const SchoolDocument& doc, const std::vector<Placement>& before)
-      : doc_(doc), model_(verify_internal::modelFromDocument(doc)),
-        baseline_(verify_internal::checkPlacements(model_, before)) {}
+      : doc_(doc), model_(verify_internal::modelFromDocument(doc)), verifier_(model_) {
+    lessonIndices_.reserve(before.size() + 1);
+    for (const Placement& p : before) lessonIndices_.push_back(model_.findLesson(p.lessonId));
+    struct Collect : verify_internal::ConflictSink {
+      std::vector<Conflict> all;
+      bool add(Conflict&& c) override {
+        all.push_back(std::move(c));
+        return true;
+      }
+    } collect;
+    verifier_.check(before, collect, &lessonIndices_);
+    baseline_.emplace(collect.all);
+  }
 
   const SchoolDocument& doc() const { return doc_; }
   const Model& model() const { return model_; }
@@ -119,14 +144,22 @@ class EditContext {
 
   bool isActiveDay(Whole day) const { return model_.isActiveDay(day); }
 
-  std::optional<std::string> firstNewConflict(const std::vector<Placement>& after) const {
-    return baseline_.firstNew(verify_internal::checkPlacements(model_, after));
+  // For a list whose placements sit where they sat in the list before the change (moved
+  // ones changed in place), optionally followed by one appended block.
+  std::optional<std::string> firstNewConflict(const std::vector<Placement>& after) {
+    const bool appended = after.size() == lessonIndices_.size() + 1;
+    if (appended) lessonIndices_.push_back(model_.findLesson(after.back().lessonId));
+    std::optional<std::string> found = baseline_->firstNew(verifier_, after, lessonIndices_);
+    if (appended) lessonIndices_.pop_back();
+    return found;
   }
 
  private:
   const SchoolDocument& doc_;
   Model model_;
-  Baseline baseline_;
+  verify_internal::Verifier verifier_;
+  std::vector<int> lessonIndices_;  // of the list before the change
+  std::optional<Baseline> baseline_;
 };
 
 EditResult refused(const std::vector<Placement>& placements, std::string reason) {
@@ -295,7 +328,7 @@ EditResult movePlacement(const SchoolDocument& doc, const std::vector<Placement>
   const std::optional<std::size_t> found = findByKey(placements, key);
   if (!found) return refused(placements, kNotFound);
   if (placements[*found].locked) return refused(placements, kLocked);
-  const EditContext ctx(doc, placements);
+  EditContext ctx(doc, placements);
   const MovePlan plan = planMove(ctx, placements, classesOf(ctx, placements), found, day, period);
   if (plan.refusal) return refused(placements, *plan.refusal);
   if (plan.unchanged) return {true, placements, std::nullopt};
@@ -328,7 +361,7 @@ std::vector<Placement> togglePlacementLock(const std::vector<Placement>& placeme
 
 EditResult placeMissingBlock(const SchoolDocument& doc, const std::vector<Placement>& placements,
                              std::string_view lessonId, Whole length, Whole day, Whole period) {
-  const EditContext ctx(doc, placements);
+  EditContext ctx(doc, placements);
   PlacePlan plan = planPlace(ctx, placements, missingBlocks(doc, placements), lessonId, length, day, period);
   if (plan.refusal) return refused(placements, *plan.refusal);
   std::vector<Placement> after = placements;
@@ -343,7 +376,7 @@ TargetMap candidateTargets(const SchoolDocument& doc, const std::vector<Placemen
   out.reserve(days.size() * static_cast<std::size_t>(std::max<Whole>(periods, 0)));
   // One model and one verification of the current list serve every cell; each cell then
   // costs one verification of a scratch list changed in place and put back.
-  const EditContext ctx(doc, placements);
+  EditContext ctx(doc, placements);
   std::vector<Placement> scratch = placements;
   auto record = [&](int day, Whole period, TargetState state) {
     out.emplace_back(std::to_string(day) + "|" + std::to_string(period), std::move(state));

@@ -1,6 +1,8 @@
 #include "core/timetable/verify.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <map>
 #include <set>
 #include <unordered_set>
@@ -118,6 +120,7 @@ Model modelFromDocument(const SchoolDocument& doc) {
       m.unavailable.insert({static_cast<int>(t), shift, *day, *period});
     }
   }
+  m.indexUnavailable();
   return m;
 }
 
@@ -168,6 +171,7 @@ Model modelFromProblem(const SolverProblem& p) {
       if (shift >= 0) m.unavailable.insert({static_cast<int>(t), shift, u.day, *u.period});
     }
   }
+  m.indexUnavailable();
   return m;
 }
 
@@ -176,6 +180,8 @@ namespace {
 // A count per (record, day, shift, period), remembering the order in which keys were first
 // used. Days inside the week and periods inside the longest shift go to a flat array (the
 // common case, no hashing); anything else (a block on a day outside the week) to a map.
+// The array is kept between verifications: a slot counts only when its stamp is the current
+// generation, so starting over costs nothing.
 class Tally {
  public:
   struct Key {
@@ -185,64 +191,66 @@ class Tally {
     Whole period;
   };
 
-  Tally(std::size_t records, std::size_t days, std::size_t shifts, std::size_t periods)
-      : days_(days), shifts_(shifts), periods_(periods) {
+  Tally(std::size_t records, std::size_t days, std::size_t shifts, std::size_t periods, bool keepOrder)
+      : days_(days), shifts_(shifts), periods_(periods), keepOrder_(keepOrder) {
     const std::size_t size = records * days * shifts * periods;
     if (size > 0 && size <= kMaxDense) {
-      dense_.assign(size, 0);
+      counts_.assign(size, 0);
+      stamps_.assign(size, 0);
     } else {
       days_ = 0;  // everything through the map
     }
   }
 
+  void reset() {
+    order_.clear();
+    sparse_.clear();
+    if (++generation_ == 0) {  // wrapped: old stamps could look current
+      std::fill(stamps_.begin(), stamps_.end(), 0);
+      generation_ = 1;
+    }
+  }
+
   // Adds `amount` and returns the count before it.
   Whole add(const Key& k, Whole amount) {
-    Whole* slot = find(k);
+    Whole* slot = find(k, true);
     const Whole before = *slot;
-    if (!used(k, slot)) order_.push_back(k);
     *slot += amount;
     return before;
   }
 
-  Whole count(const Key& k) { return *find(k); }
+  Whole count(const Key& k) { return *find(k, false); }
   const std::vector<Key>& order() const { return order_; }
 
  private:
   static constexpr std::size_t kMaxDense = std::size_t{1} << 22;
 
-  Whole* find(const Key& k) {
+  Whole* find(const Key& k, bool use) {
     if (k.day >= 0 && static_cast<std::size_t>(k.day) < days_ && k.period >= 0 &&
         static_cast<std::size_t>(k.period) < periods_) {
       const std::size_t index =
           ((static_cast<std::size_t>(k.record) * days_ + static_cast<std::size_t>(k.day)) * shifts_ +
            static_cast<std::size_t>(k.shift)) * periods_ + static_cast<std::size_t>(k.period);
-      return &dense_[index];
+      if (stamps_[index] != generation_) {
+        stamps_[index] = generation_;
+        counts_[index] = 0;
+        if (use && keepOrder_) order_.push_back(k);
+      }
+      return &counts_[index];
     }
-    return &sparse_[{k.record, k.day, k.shift, k.period}];
-  }
-
-  // Dense slots are marked used on first touch with a separate bit array, so that adding 0
-  // still counts as a use, as it does for a keyed table.
-  bool used(const Key& k, Whole* slot) {
-    if (!dense_.empty() && slot >= dense_.data() && slot < dense_.data() + dense_.size()) {
-      const std::size_t index = static_cast<std::size_t>(slot - dense_.data());
-      if (usedDense_.empty()) usedDense_.assign(dense_.size(), 0);
-      if (usedDense_[index]) return true;
-      usedDense_[index] = 1;
-      return false;
-    }
-    auto [it, inserted] = usedSparse_.insert({k.record, k.day, k.shift, k.period});
-    (void)it;
-    return !inserted;
+    auto [it, inserted] = sparse_.try_emplace({k.record, k.day, k.shift, k.period}, 0);
+    if (inserted && use && keepOrder_) order_.push_back(k);
+    return &it->second;
   }
 
   std::size_t days_;
   std::size_t shifts_;
   std::size_t periods_;
-  std::vector<Whole> dense_;
-  std::vector<char> usedDense_;
+  bool keepOrder_;
+  std::vector<Whole> counts_;
+  std::vector<std::uint32_t> stamps_;
+  std::uint32_t generation_ = 1;
   std::map<std::tuple<int, Whole, int, Whole>, Whole> sparse_;
-  std::set<std::tuple<int, Whole, int, Whole>> usedSparse_;
   std::vector<Key> order_;
 };
 
@@ -252,18 +260,55 @@ std::string periodText(Whole period) { return std::to_string(period + 1) + ".º 
 
 }  // namespace
 
-std::vector<Conflict> checkPlacements(const Model& m, const std::vector<Placement>& placements) {
-  std::vector<Conflict> out;
+// The working tables of the verification, sized for one model and reused between runs.
+struct Workspace {
+  Tally classTaken;
+  Tally teacherTaken;
+  Tally roomUse;
+  Tally lessonDay;
+  Tally teacherDay;
+  std::vector<Whole> lessonPeriods;
+  std::vector<Whole> lessonRoomPeriods;
+
+  static std::size_t shiftCount(const Model& m) { return std::max<std::size_t>(m.shifts.size(), 1); }
+  static std::size_t periodCount(const Model& m) { return static_cast<std::size_t>(std::max<Whole>(m.maxPeriods, 1)); }
+
+  explicit Workspace(const Model& m)
+      : classTaken(m.classes.size(), m.dayNames.size(), 1, periodCount(m), false),
+        teacherTaken(m.teachers.size(), m.dayNames.size(), shiftCount(m), periodCount(m), false),
+        roomUse(m.rooms.size(), m.dayNames.size(), shiftCount(m), periodCount(m), true),
+        lessonDay(m.lessons.size(), m.dayNames.size(), 1, 1, true),
+        teacherDay(m.teachers.size(), m.dayNames.size(), 1, 1, true),
+        lessonPeriods(m.lessons.size(), 0),
+        lessonRoomPeriods(m.lessons.size(), 0) {}
+
+  void reset() {
+    for (Tally* t : {&classTaken, &teacherTaken, &roomUse, &lessonDay, &teacherDay}) t->reset();
+    std::fill(lessonPeriods.begin(), lessonPeriods.end(), 0);
+    std::fill(lessonRoomPeriods.begin(), lessonRoomPeriods.end(), 0);
+  }
+};
+
+Verifier::Verifier(const Model& model) : model_(model), workspace_(std::make_unique<Workspace>(model)) {}
+Verifier::~Verifier() = default;
+
+void checkPlacements(const Model& m, const std::vector<Placement>& placements, ConflictSink& sink) {
+  Verifier(m).check(placements, sink);
+}
+
+void Verifier::check(const std::vector<Placement>& placements, ConflictSink& sink,
+                     const std::vector<int>* lessonIndices) {
+  const Model& m = model_;
+  Workspace& w = *workspace_;
+  w.reset();
   const std::size_t days = m.dayNames.size();
-  const std::size_t shifts = std::max<std::size_t>(m.shifts.size(), 1);
-  const std::size_t periods = static_cast<std::size_t>(std::max<Whole>(m.maxPeriods, 1));
-  Tally classTaken(m.classes.size(), days, 1, periods);
-  Tally teacherTaken(m.teachers.size(), days, shifts, periods);
-  Tally roomUse(m.rooms.size(), days, shifts, periods);
-  Tally lessonDay(m.lessons.size(), days, 1, 1);
-  Tally teacherDay(m.teachers.size(), days, 1, 1);
-  std::vector<Whole> lessonPeriods(m.lessons.size(), 0);
-  std::vector<Whole> lessonRoomPeriods(m.lessons.size(), 0);
+  Tally& classTaken = w.classTaken;
+  Tally& teacherTaken = w.teacherTaken;
+  Tally& roomUse = w.roomUse;
+  Tally& lessonDay = w.lessonDay;
+  Tally& teacherDay = w.teacherDay;
+  std::vector<Whole>& lessonPeriods = w.lessonPeriods;
+  std::vector<Whole>& lessonRoomPeriods = w.lessonRoomPeriods;
 
   auto dayName = [&](Whole day) -> std::string_view {
     if (day >= 0 && static_cast<std::size_t>(day) < days) return m.dayNames[static_cast<std::size_t>(day)];
@@ -277,16 +322,17 @@ std::vector<Conflict> checkPlacements(const Model& m, const std::vector<Placemen
     return text;
   };
 
-  for (const Placement& g : placements) {
-    const int lessonIndex = m.findLesson(g.lessonId);
+  for (std::size_t position = 0; position < placements.size(); ++position) {
+    const Placement& g = placements[position];
+    const int lessonIndex = lessonIndices ? (*lessonIndices)[position] : m.findLesson(g.lessonId);
     if (lessonIndex < 0) {
-      out.push_back({"unknown", "Aula de uma atribuição que já não existe.", {}});
+      if (!sink.add({"unknown", "Aula de uma atribuição que já não existe.", {}})) return;
       continue;
     }
     const ModelLesson& t = m.lessons[static_cast<std::size_t>(lessonIndex)];
     const ModelClass* c = t.schoolClass >= 0 ? &m.classes[static_cast<std::size_t>(t.schoolClass)] : nullptr;
     if (!c || c->shift < 0) {
-      out.push_back({"unknown", label(t) + ": turma ou turno inexistente.", {}});
+      if (!sink.add({"unknown", label(t) + ": turma ou turno inexistente.", {}})) return;
       continue;
     }
     const ModelShift& s = m.shifts[static_cast<std::size_t>(c->shift)];
@@ -300,45 +346,45 @@ std::vector<Conflict> checkPlacements(const Model& m, const std::vector<Placemen
       return result;
     };
 
-    if (!m.isActiveDay(g.day)) out.push_back({"day", label(t) + ": aula num dia não lectivo.", {cell(g.period)}});
+    if (!m.isActiveDay(g.day) && !sink.add({"day", label(t) + ": aula num dia não lectivo.", {cell(g.period)}})) return;
     const Whole shiftLength = static_cast<Whole>(s.periods.size());
     if (g.period < 0 || g.period + g.length > shiftLength) {
-      out.push_back({"period", label(t) + ": tempo fora do turno.", {cell(g.period)}});
+      if (!sink.add({"period", label(t) + ": tempo fora do turno.", {cell(g.period)}})) return;
       continue;
     }
     if (g.length == 2) {
       const PeriodSlot& first = s.periods[static_cast<std::size_t>(g.period)];
       const PeriodSlot& second = s.periods[static_cast<std::size_t>(g.period + 1)];
       if (second.start - first.end > m.maxGapConsecutive) {
-        out.push_back({"double", label(t) + ": tempo duplo atravessa um intervalo.", {cell(g.period)}});
+        if (!sink.add({"double", label(t) + ": tempo duplo atravessa um intervalo.", {cell(g.period)}})) return;
       }
     }
     const bool inRoom = m.countsInRoom(t, g);
     const bool subjectHasRoom = t.subject >= 0 && m.subjects[static_cast<std::size_t>(t.subject)].hasRoom;
     const int room = inRoom ? m.subjects[static_cast<std::size_t>(t.subject)].room : -1;
     if (g.inRoom.value_or(false) && !subjectHasRoom) {
-      out.push_back({"room_flag", label(t) + ": marcada numa sala especial que a disciplina não tem.",
-                     {cell(g.period)}});
+      if (!sink.add({"room_flag", label(t) + ": marcada numa sala especial que a disciplina não tem.",
+                     {cell(g.period)}})) return;
     }
     if (inRoom) lessonRoomPeriods[static_cast<std::size_t>(t.slot)] += g.length;
 
     for (Whole i = g.period; i < g.period + g.length; ++i) {
       if (classTaken.add({t.schoolClass, g.day, 0, i}, 1) > 0) {
-        out.push_back({"class",
+        if (!sink.add({"class",
                        "A turma " + std::string(c->name) + " tem duas aulas no mesmo tempo (" +
                            std::string(dayName(g.day)) + ", " + periodText(i) + ").",
-                       {cell(i)}});
+                       {cell(i)}})) return;
       }
       if (b) {
         if (teacherTaken.add({t.teacher, g.day, c->shift, i}, 1) > 0) {
-          out.push_back({"teacher",
+          if (!sink.add({"teacher",
                          std::string(b->name) + " está em duas turmas ao mesmo tempo (" +
                              std::string(dayName(g.day)) + ", " + std::string(s.name) + ", " + periodText(i) + ").",
-                         {cell(i)}});
+                         {cell(i)}})) return;
         }
-        if (!m.unavailable.empty() && m.unavailable.count({t.teacher, c->shift, g.day, i})) {
-          out.push_back({"unavailable", std::string(b->name) + " tem aula num tempo em que está indisponível.",
-                         {cell(i)}});
+        if (m.isUnavailable(t.teacher, c->shift, g.day, i)) {
+          if (!sink.add({"unavailable", std::string(b->name) + " tem aula num tempo em que está indisponível.",
+                         {cell(i)}})) return;
         }
       }
       if (room >= 0) roomUse.add({room, g.day, c->shift, i}, 1);
@@ -355,10 +401,10 @@ std::vector<Conflict> checkPlacements(const Model& m, const std::vector<Placemen
       ConflictCell cell;
       cell.day = k.day;
       cell.period = k.period;
-      out.push_back({"room",
+      if (!sink.add({"room",
                      "A sala " + std::string(room.name) + " tem " + std::to_string(count) +
                          " turmas ao mesmo tempo (lotação " + std::to_string(room.capacity) + ").",
-                     {cell}});
+                     {cell}})) return;
     }
   }
 
@@ -378,10 +424,10 @@ std::vector<Conflict> checkPlacements(const Model& m, const std::vector<Placemen
       if (l.schoolClass >= 0) cell.classId = std::string(m.classes[static_cast<std::size_t>(l.schoolClass)].id);
       cell.day = k.day;
       cell.period = -1;
-      out.push_back({"daymax",
+      if (!sink.add({"daymax",
                      label(l) + ": " + std::to_string(count) + " tempos no mesmo dia (máximo " +
                          std::to_string(limit) + ").",
-                     {cell}});
+                     {cell}})) return;
     }
   }
 
@@ -390,30 +436,41 @@ std::vector<Conflict> checkPlacements(const Model& m, const std::vector<Placemen
     const Whole count = teacherDay.count(k);
     const Whole limit = b.maxPerDay.value_or(m.teacherMaxPerDay);
     if (count > limit) {
-      out.push_back({"teacherday",
+      if (!sink.add({"teacherday",
                      std::string(b.name) + ": " + std::to_string(count) + " tempos em " +
                          std::string(dayName(k.day)) + " (máximo " + std::to_string(limit) + ").",
-                     {}});
+                     {}})) return;
     }
   }
 
   for (const ModelLesson& l : m.lessons) {
     const Whole placed = lessonPeriods[static_cast<std::size_t>(l.slot)];
     if (placed > l.hours) {
-      out.push_back({"excess",
+      if (!sink.add({"excess",
                      label(l) + ": " + std::to_string(placed) + " tempos no horário, mas só tem " +
                          std::to_string(l.hours) + ".",
-                     {}});
+                     {}})) return;
     }
     const Whole inRoom = lessonRoomPeriods[static_cast<std::size_t>(l.slot)];
     if (inRoom > l.roomNeeded) {
-      out.push_back({"room_excess",
+      if (!sink.add({"room_excess",
                      label(l) + ": " + std::to_string(inRoom) + " tempos na sala especial, mas a disciplina só precisa de " +
                          std::to_string(l.roomNeeded) + ".",
-                     {}});
+                     {}})) return;
     }
   }
-  return out;
+}
+
+std::vector<Conflict> checkPlacements(const Model& model, const std::vector<Placement>& placements) {
+  struct Collect : ConflictSink {
+    std::vector<Conflict> all;
+    bool add(Conflict&& c) override {
+      all.push_back(std::move(c));
+      return true;
+    }
+  } collect;
+  checkPlacements(model, placements, collect);
+  return std::move(collect.all);
 }
 
 }  // namespace verify_internal

@@ -5,6 +5,7 @@
 // their source, which must outlive them and not change meanwhile.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,6 +98,33 @@ struct Model {
   std::unordered_map<std::string_view, int> lessonById;  // first lesson with the id
   std::unordered_set<UnavailableKey, UnavailableHash> unavailable;
   Whole maxPeriods = 0;  // the most periods of any shift
+  // The same keys as a flat table for days of the week and periods of the longest shift,
+  // which is where nearly every look-up falls.
+  std::vector<char> unavailableDense;
+
+  bool isUnavailable(int teacher, int shift, Whole day, Whole period) const {
+    if (unavailable.empty()) return false;
+    const std::size_t days = dayNames.size();
+    if (!unavailableDense.empty() && day >= 0 && static_cast<std::size_t>(day) < days && period >= 0 &&
+        period < maxPeriods) {
+      return unavailableDense[denseIndex(teacher, shift, day, period)] != 0;
+    }
+    return unavailable.count({teacher, shift, day, period}) != 0;
+  }
+  std::size_t denseIndex(int teacher, int shift, Whole day, Whole period) const {
+    return ((static_cast<std::size_t>(teacher) * dayNames.size() + static_cast<std::size_t>(day)) * shifts.size() +
+            static_cast<std::size_t>(shift)) * static_cast<std::size_t>(maxPeriods) + static_cast<std::size_t>(period);
+  }
+  void indexUnavailable() {
+    const std::size_t size = teachers.size() * dayNames.size() * shifts.size() * static_cast<std::size_t>(maxPeriods);
+    if (unavailable.empty() || size == 0 || size > (std::size_t{1} << 22)) return;
+    unavailableDense.assign(size, 0);
+    for (const UnavailableKey& k : unavailable) {
+      if (k.day >= 0 && static_cast<std::size_t>(k.day) < dayNames.size() && k.period >= 0 && k.period < maxPeriods) {
+        unavailableDense[denseIndex(k.teacher, k.shift, k.day, k.period)] = 1;
+      }
+    }
+  }
 
   int findLesson(std::string_view id) const {
     const auto it = lessonById.find(id);
@@ -115,6 +143,35 @@ struct Model {
 Model modelFromDocument(const SchoolDocument& doc);
 Model modelFromProblem(const SolverProblem& problem);
 
+// Receives the conflicts one by one, in the verification's order; returning false stops the
+// verification there (the editor only wants the first conflict a change adds).
+class ConflictSink {
+ public:
+  virtual ~ConflictSink() = default;
+  virtual bool add(Conflict&& conflict) = 0;
+};
+
+void checkPlacements(const Model& model, const std::vector<Placement>& placements, ConflictSink& sink);
+
+struct Workspace;
+
+// Runs many verifications against one model, keeping its working tables between them.
+class Verifier {
+ public:
+  explicit Verifier(const Model& model);
+  ~Verifier();
+  Verifier(const Verifier&) = delete;
+  Verifier& operator=(const Verifier&) = delete;
+
+  // lessonIndices, when given, holds the model's lesson index of each placement (-1 for
+  // none), so that a caller checking many variants of one list looks the ids up once.
+  void check(const std::vector<Placement>& placements, ConflictSink& sink,
+             const std::vector<int>* lessonIndices = nullptr);
+
+ private:
+  const Model& model_;
+  std::unique_ptr<Workspace> workspace_;
+};
 std::vector<Conflict> checkPlacements(const Model& model, const std::vector<Placement>& placements);
 
 }  // namespace quorvel::verify_internal
