@@ -3,14 +3,15 @@
 namespace quorvel {
 namespace {
 
-// Length of the blank starting at text[i] (0 when it is not one). Besides ASCII white space
-// this knows the Unicode spaces a pasted text brings along (no-break, thin, ideographic, BOM).
+// Length of the blank starting at text[i] (0 when it is not one): the white space and line
+// ends that the interface's own trimming removes, so that both sides agree on what is empty
+// (ASCII, no-break, the U+2000 spaces, line and paragraph separators, ideographic, BOM).
 std::size_t blankAt(std::string_view text, std::size_t i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char c = byte(i);
   if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
   const std::size_t left = text.size() - i;
-  if (c == 0xC2 && left >= 2 && (byte(i + 1) == 0xA0 || byte(i + 1) == 0x85)) return 2;
+  if (c == 0xC2 && left >= 2 && byte(i + 1) == 0xA0) return 2;
   if (c == 0xE1 && left >= 3 && byte(i + 1) == 0x9A && byte(i + 2) == 0x80) return 3;  // U+1680
   if (c == 0xE2 && left >= 3) {
     const unsigned char b1 = byte(i + 1), b2 = byte(i + 2);

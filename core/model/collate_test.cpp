@@ -44,6 +44,8 @@ TEST(TextKeys, TrimAndUpperCase) {
   for (const auto& [text, key] : cases) EXPECT_EQ(comparisonKey(text), key) << text;
   EXPECT_EQ(trimBlanks(" Artes Visuais  "), "Artes Visuais");
   EXPECT_EQ(trimBlanks("\xc2\xa0"), "");
+  EXPECT_EQ(trimBlanks("\xe2\x80\xa8" "a\xef\xbb\xbf"), "a");       // line separator, BOM
+  EXPECT_EQ(trimBlanks("\xc2\x85" "a"), "\xc2\x85" "a");          // NEL is not trimmed, as in the page
   EXPECT_EQ(trimBlanks("\xc3\xa0"), "\xc3\xa0");  // à is a letter, not a blank
 }
 
