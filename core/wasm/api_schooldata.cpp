@@ -123,20 +123,36 @@ NewSchoolWizard wizardFromJson(const json& args, const char* call) {
   return clampWizard(std::move(wizard));
 }
 
+json levelsCall(const json&) {
+  json list = json::array();
+  for (const SchoolLevel& level : schoolLevels()) {
+    list.push_back({{"code", level.code},
+                    {"label", level.label},
+                    {"firstGrade", level.firstGrade},
+                    {"lastGrade", level.lastGrade}});
+  }
+  return list;
+}
+
 json describeTemplates(const json&) {
   json templates = json::array();
   for (const TemplateInfo& t : schoolTemplates()) templates.push_back({{"key", t.key}, {"label", t.label}});
+  const NewSchoolWizard defaults;
   json grades = json::array();
   for (Whole grade = 1; grade <= 12; ++grade) {
     json need = json::object();
     for (const TemplateInfo& t : schoolTemplates()) need[std::string(t.key)] = templatePlanNeed(t.key, grade);
+    const WizardGrade& preset = defaults.grades[static_cast<std::size_t>(grade - 1)];
+    json counts = json::array();
+    for (std::size_t i = 0; i < (grade >= 10 ? preset.counts.size() : 1); ++i) counts.push_back(preset.counts[i]);
     grades.push_back({{"grade", grade},
                       {"label", gradeLabel(grade) + " classe"},
                       {"level", levelOfGrade(grade)},
                       {"sections", grade >= 10 ? json::array({"A", "B", "C"}) : json::array()},
-                      {"need", need}});
+                      {"need", need},
+                      {"counts", counts},
+                      {"shift", preset.shift}});
   }
-  const NewSchoolWizard defaults;
   json shifts = json::array();
   for (const WizardShift& s : defaults.shifts) {
     shifts.push_back({{"name", s.name}, {"start", s.start}, {"periods", s.periods}});
@@ -155,7 +171,8 @@ json describeTemplates(const json&) {
           {"sectionNames", sections},
           {"maxPeriods", kWizardMaxPeriods},
           {"maxClasses", kWizardMaxClasses},
-          {"genderSeparationFromGrade", defaults.settings.genderSeparationFromGrade}};
+          {"genderSeparationFromGrade", defaults.settings.genderSeparationFromGrade},
+          {"levels", levelsCall(json::object())}};
 }
 
 json previewSchool(const json& args) {
@@ -329,16 +346,6 @@ json filterCall(const json& args) {
 
 json describeFilterCall(const json& args) { return describeFilter(filterFromJson(args, "classes.describeFilter")); }
 
-json levelsCall(const json&) {
-  json list = json::array();
-  for (const SchoolLevel& level : schoolLevels()) {
-    list.push_back({{"code", level.code},
-                    {"label", level.label},
-                    {"firstGrade", level.firstGrade},
-                    {"lastGrade", level.lastGrade}});
-  }
-  return list;
-}
 
 json areasCall(const json&) {
   const SchoolDocument& doc = openDocument("plan.areas");

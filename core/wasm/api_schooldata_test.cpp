@@ -93,6 +93,9 @@ TEST(SchoolDataApi, WizardPresetsAndPreview) {
   EXPECT_EQ(described["grades"][8]["label"], "9.ª classe");
   EXPECT_EQ(described["grades"][9]["sections"], json({"A", "B", "C"}));
   EXPECT_EQ(described["shifts"][1]["start"], "13:00");
+  EXPECT_EQ(described["grades"][0]["counts"], json({0}));
+  EXPECT_EQ(described["grades"][11]["counts"], json({0, 0, 0}));
+  EXPECT_EQ(described["levels"][3]["code"], "S2");
 
   json wizard = seventhGradeWizard();
   wizard["genderSeparation"] = true;
