@@ -109,6 +109,18 @@ async function navBadge(page) {
   return Number((await badges[0].getAttribute('aria-label')).split(' ')[0]);
 }
 
+/** Runs one scenario; a failed step leaves a picture of the window behind for the log's reader. */
+function scenario(name, body) {
+  it(name, async () => {
+    try {
+      await body();
+    } catch (error) {
+      await screenshot(`wizard-falha-${Date.now()}`).catch(() => {});
+      throw error;
+    }
+  });
+}
+
 describe('new school wizard in the real window', () => {
   before(async () => {
     assert.ok(fs.existsSync(binary), `no executable at ${binary}`);
@@ -135,14 +147,12 @@ describe('new school wizard in the real window', () => {
   });
 
   after(async () => {
-    // A failed step leaves its picture behind for whoever reads the log.
-    if (driver) await screenshot('wizard-last').catch(() => {});
     if (driver) await driver.quit().catch(() => {});
     if (driverProcess && driverProcess.exitCode === null) driverProcess.kill('SIGTERM');
     if (home) fs.rmSync(home, { recursive: true, force: true });
   });
 
-  it('creates a national-template school and opens it unsaved with its error counts', async () => {
+  scenario('creates a national-template school and opens it unsaved with its error counts', async () => {
     await driver.wait(until.elementLocated(buttonNamed('Nova escola')), 20000, 'start screen did not appear');
     await driver.findElement(buttonNamed('Nova escola')).click();
 
@@ -224,5 +234,51 @@ describe('new school wizard in the real window', () => {
       const entry = await driver.findElement(By.css('[data-page="turmas"]'));
       return (await entry.getAttribute('data-active')) === 'true';
     }, 5000, 'the "Turmas" button did not lead to the classes screen');
+  });
+  scenario('a blank school whose morning has three periods shows only the warnings', async () => {
+    // Close the school left open by the previous scenario without saving it.
+    await driver.findElement(By.css('[aria-label="Fechar escola"]')).click();
+    await waitForText('Há alterações por gravar. Deseja gravá-las antes de fechar?');
+    await driver.findElement(buttonNamed('Não')).click();
+    await driver.wait(until.elementLocated(buttonNamed('Nova escola')), 10000, 'start screen did not come back');
+
+    await driver.findElement(buttonNamed('Nova escola')).click();
+    await waitForText('Indique o nome da escola');
+    await typeInto('Nome da escola', 'Escola Primária de Mecanhelas');
+    // A cancel keeps the entry while the start screen stays.
+    await driver.findElement(buttonNamed('Cancelar')).click();
+    await driver.wait(until.stalenessOf(await driver.findElement(By.css('[role="dialog"]'))), 5000);
+    await driver.findElement(buttonNamed('Nova escola')).click();
+    const name = await driver.wait(until.elementLocated(By.css('[role="dialog"] input')), 5000);
+    await driver.wait(async () => (await name.getAttribute('value')) === 'Escola Primária de Mecanhelas', 5000,
+      'the name typed before the cancel is gone');
+    await driver.findElement(buttonNamed('Seguinte')).click();
+
+    await clickLabel('Em branco');
+    await driver.findElement(buttonNamed('Seguinte')).click();
+
+    // Three periods preview with the break before the last period...
+    const periodBoxes = await driver.findElements(By.xpath("//label[normalize-space(text())='N.º de tempos']"));
+    await replaceText(await driver.findElement(By.id(await periodBoxes[0].getAttribute('for'))), '3');
+    await waitForText('07:00 – 09:45');
+    await driver.findElement(buttonNamed('Seguinte')).click();
+    await waitForText('Tempos do plano / turno');
+    await driver.findElement(buttonNamed('Criar escola')).click();
+
+    // ...while the created shift keeps its break after period 3, which the validation warns about.
+    await waitForText('Ainda não gravado • alterações por gravar', 15000);
+    assert.equal(await navBadge('verificacao'), null);
+    await driver.findElement(By.css('[data-page="verificacao"]')).click();
+    await waitForText('Turno Manhã: o intervalo maior está depois do último tempo.');
+    assert.equal((await driver.findElements(By.css('[data-testid="panel-Erros"]'))).length, 0);
+    const warnings = await driver.findElement(By.css('[data-testid="panel-Avisos"]'));
+    const count = await warnings.findElement(By.css('[data-testid="issue-count"]'));
+    assert.equal(await driver.executeScript('return arguments[0].textContent', count), '1');
+    await screenshot('wizard-7-so-avisos');
+    await warnings.findElement(buttonNamed('Calendário')).click();
+    await driver.wait(async () => {
+      const entry = await driver.findElement(By.css('[data-page="calendario"]'));
+      return (await entry.getAttribute('data-active')) === 'true';
+    }, 5000, 'the "Calendário" button did not lead to the calendar screen');
   });
 });
