@@ -53,6 +53,10 @@ const CALL_HOST = `
 let driver;
 
 async function screenshot(name) {
+  // Text can be in the page a frame before it is painted; wait for fonts and two frames.
+  await driver.executeAsyncScript(`const done = arguments[0];
+    document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(() => done())));`);
+  await driver.sleep(200);
   fs.mkdirSync(shots, { recursive: true });
   fs.writeFileSync(path.join(shots, `${name}.png`), await driver.takeScreenshot(), 'base64');
 }
