@@ -286,8 +286,16 @@ export interface NewSchoolOptions {
 export interface TemplateDescription {
   /** The national template first ("MZ"), then "blank". */
   templates: { key: 'MZ' | 'blank'; label: string }[];
-  /** Twelve, grade 1 first; `sections` is empty below grade 10. */
-  grades: { grade: number; label: string; level: string; sections: string[]; need: Record<string, number> }[];
+  /** Twelve, grade 1 first; `sections` is empty below grade 10; `counts` and `shift` are the presets. */
+  grades: {
+    grade: number;
+    label: string;
+    level: string;
+    sections: string[];
+    need: Record<string, number>;
+    counts: number[];
+    shift: number;
+  }[];
   shifts: NewSchoolShift[];
   /** Six, Monday to Saturday, with the preset ticks. */
   days: { name: string; active: boolean }[];

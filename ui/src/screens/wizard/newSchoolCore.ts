@@ -63,7 +63,7 @@ export function defaultsFrom(description: TemplateDescription, year: number): Ne
       genderSeparationFromGrade: description.genderSeparationFromGrade,
       days: description.days.map((day) => day.active),
       shifts: description.shifts.map((shift) => ({ ...shift })),
-      grades: description.grades.map((g) => ({ grade: g.grade, counts: sectionsOf(g.sections).map(() => 0), shift: 0 })),
+      grades: description.grades.map((g) => ({ grade: g.grade, counts: [...g.counts], shift: g.shift })),
     },
     templates: description.templates,
     dayNames: description.days.map((day) => day.name),
