@@ -495,6 +495,18 @@ Result<SchoolDocument> readDocument(const json_dom::Document& dom) {
 // One walk over the document feeds either the file text or a JSON value, so the file and
 // the interface's snapshot can never disagree on a key.
 
+// Whether any of the 8 bytes at p is a control character, a quote or a backslash
+// (the classic "has a byte less than n / equal to n" word tricks).
+bool needsEscapeIn8(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  std::uint64_t below20 = (w - kOnes * 0x20) & ~w & kHigh;
+  return (below20 | hasZero(w ^ (kOnes * '"')) | hasZero(w ^ (kOnes * '\\'))) != 0;
+}
+
 // Pretty text exactly as JSON.stringify(doc, null, 1) lays it out.
 class TextOut {
  public:
@@ -566,6 +578,9 @@ class TextOut {
     out_.push_back('"');
     std::size_t start = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
+      // Eight plain bytes at a time: a logo is megabytes of Base64 with nothing to escape.
+      while (i + 8 <= s.size() && !needsEscapeIn8(s.data() + i)) i += 8;
+      if (i >= s.size()) break;
       auto c = static_cast<unsigned char>(s[i]);
       if (c >= 0x20 && c != '"' && c != '\\') continue;
       out_.append(s.data() + start, i - start);

@@ -450,6 +450,34 @@ TEST(SerialiseDocument, EscapesOnlyWhatJsonRequires) {
   EXPECT_NE(text.find(R"("name": "a\u0001\u001f)" "\x7f" R"(/<>é€😀\b\f\r")"), std::string::npos) << text;
 }
 
+TEST(SerialiseDocument, EscapesAtEveryPositionOfALongText) {
+  // The writer and the reader skip plain text eight bytes at a time; a character that needs
+  // care must be found wherever it falls.
+  for (std::string special : {"\"", "\\", "\n", "\x01", "\x1f", "é", "😀"}) {
+    for (std::size_t at = 0; at < 26; ++at) {
+      SchoolDocument doc;
+      doc.days.resize(6);
+      doc.school.name = std::string(at, 'a') + special + std::string(25 - at, 'b');
+      std::string text = serialiseDocument(doc);
+      std::string expected = "\"name\": " + nlohmann::json(doc.school.name).dump();
+      EXPECT_NE(text.find(expected), std::string::npos) << at << " " << special;
+      auto back = parseDocument(text);
+      ASSERT_TRUE(back) << back.error();
+      EXPECT_EQ(back->school.name, doc.school.name) << at << " " << special;
+    }
+  }
+}
+
+TEST(ParseDocument, RefusesBytesThatAreNotUtf8) {
+  auto text = validJson().dump();
+  std::size_t at = text.find("Maputo");
+  for (const char* bad : {"\xff", "\xc3", "\xed\xa0\x80", "\xc0\xaf"}) {
+    std::string damaged = text;
+    damaged.replace(at, 1, bad);
+    EXPECT_EQ(errorOf(damaged), document_format_error::kDamaged);
+  }
+}
+
 TEST(SerialiseDocument, WritesEveryRecordInModelKeyOrder) {
   auto result = parseDocument(kValidFile);
   ASSERT_TRUE(result);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace quorvel::json_dom {
@@ -53,6 +54,17 @@ double toDouble(std::string_view text) {
   value = std::strtod(copy.c_str(), nullptr);
 #endif
   return value;
+}
+
+// Whether the 8 bytes at p are ASCII other than control characters, quote and backslash.
+bool plainAscii8(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  std::uint64_t below20 = (w - kOnes * 0x20) & ~w & kHigh;
+  return ((w & kHigh) | below20 | hasZero(w ^ (kOnes * '"')) | hasZero(w ^ (kOnes * '\\'))) == 0;
 }
 
 }  // namespace
@@ -122,6 +134,9 @@ struct Document::Parser {
   bool string(std::string_view& out) {
     std::size_t start = ++pos;
     while (pos < s.size()) {
+      // Eight plain ASCII bytes at a time: a logo is megabytes of Base64.
+      while (pos + 8 <= s.size() && plainAscii8(s.data() + pos)) pos += 8;
+      if (pos >= s.size()) break;
       auto c = static_cast<unsigned char>(s[pos]);
       if (c == '"') {
         out = s.substr(start, pos - start);
