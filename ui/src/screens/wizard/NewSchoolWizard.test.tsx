@@ -242,6 +242,16 @@ describe('the new-school wizard, step by step', () => {
     expect(screen.getByRole('dialog')).toBeTruthy();
   });
 
+  it('shows a refusal of the core in the window and lets nothing go on', () => {
+    const core = new FakeWizardCore();
+    core.preview = () => {
+      throw new Error('Argumentos inválidos para school.preview');
+    };
+    openWizard(core);
+    expect(screen.getByText('Argumentos inválidos para school.preview')).toBeTruthy();
+    expect(button('Seguinte').hasAttribute('disabled')).toBe(true);
+  });
+
   it('shows the previous entry when opened again after a cancel, from the first step', async () => {
     const core = coreWith();
     goToStep(core, 1);

@@ -1,8 +1,8 @@
 import { useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
-import { Button, Group, Modal, Stack, Stepper } from '@mantine/core';
+import { Alert, Button, Group, Modal, Stack, Stepper } from '@mantine/core';
 import { notifications } from '@mantine/notifications';
 
-import type { NewSchoolCore, NewSchoolDefaults, NewSchoolOptions } from './newSchoolCore';
+import type { NewSchoolCore, NewSchoolDefaults, NewSchoolOptions, NewSchoolPreview } from './newSchoolCore';
 import { ClassesStep, DaysShiftsStep, SchoolStep, TemplateStep, type StepProps } from './WizardSteps';
 
 const STEPS: { label: string; body: (props: StepProps) => ReactNode }[] = [
@@ -25,7 +25,16 @@ interface NewSchoolWizardProps {
 export function NewSchoolWizard({ opened, core, defaults, options, onOptions, onClose }: NewSchoolWizardProps) {
   const [step, setStep] = useState(0);
   const [creating, setCreating] = useState(false);
-  const preview = useMemo(() => core.preview(options), [core, options]);
+  // A refusal of the core must not take the whole page down with it: the wizard shows the
+  // message and lets nothing go on.
+  const outcome = useMemo((): { preview: NewSchoolPreview } | { failure: string } => {
+    try {
+      return { preview: core.preview(options) };
+    } catch (error) {
+      return { failure: error instanceof Error ? error.message : String(error) };
+    }
+  }, [core, options]);
+  const preview = 'preview' in outcome ? outcome.preview : null;
 
   // Edits read the newest entry, not the one this render saw: two quick keystrokes in different
   // fields must not undo each other.
@@ -40,6 +49,7 @@ export function NewSchoolWizard({ opened, core, defaults, options, onOptions, on
   );
 
   const blocked =
+    preview === null ||
     (step === 0 && preview.nameMissing) ||
     (step === 2 && (preview.noActiveDay || preview.shifts.some((s) => !s.startValid)));
   const last = step === STEPS.length - 1;
@@ -91,7 +101,13 @@ export function NewSchoolWizard({ opened, core, defaults, options, onOptions, on
           ))}
         </Stepper>
         <div data-testid="wizard-step">
-          <Body options={options} preview={preview} defaults={defaults} change={change} />
+          {preview ? (
+            <Body options={options} preview={preview} defaults={defaults} change={change} />
+          ) : (
+            <Alert color="red" title="Nova escola">
+              {'failure' in outcome ? outcome.failure : ''}
+            </Alert>
+          )}
         </div>
         <Group justify="space-between">
           {step === 0 ? (
@@ -104,8 +120,8 @@ export function NewSchoolWizard({ opened, core, defaults, options, onOptions, on
             </Button>
           )}
           {last ? (
-            <Button onClick={create} loading={creating}>
-              {preview.createLabel}
+            <Button onClick={create} loading={creating} disabled={preview === null}>
+              {preview ? preview.createLabel : 'Criar escola'}
             </Button>
           ) : (
             <Button disabled={blocked} onClick={() => setStep(step + 1)}>
