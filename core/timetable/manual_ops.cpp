@@ -44,15 +44,19 @@ class Baseline {
     struct FirstNew : verify_internal::ConflictSink {
       const Baseline& base;
       std::vector<int> left;
+      std::string key;  // reused: comparing thousands of conflicts allocates nothing
       std::optional<std::string> found;
       explicit FirstNew(const Baseline& b) : base(b), left(b.counts_) {}
-      bool add(Conflict&& c) override {
-        const auto it = base.slots_.find(pairKey(c));
+      bool add(std::string_view code, const std::string& message, const verify_internal::CellSpec&) override {
+        key.assign(code);
+        key += '\x1f';
+        key += message;
+        const auto it = base.slots_.find(key);
         if (it != base.slots_.end() && left[static_cast<std::size_t>(it->second)] > 0) {
           --left[static_cast<std::size_t>(it->second)];
           return true;
         }
-        found = std::move(c.message);
+        found = message;
         return false;
       }
     } sink(*this);
@@ -114,13 +118,7 @@ class EditContext {
       : doc_(doc), model_(verify_internal::modelFromDocument(doc)), verifier_(model_) {
     lessonIndices_.reserve(before.size() + 1);
     for (const Placement& p : before) lessonIndices_.push_back(model_.findLesson(p.lessonId));
-    struct Collect : verify_internal::ConflictSink {
-      std::vector<Conflict> all;
-      bool add(Conflict&& c) override {
-        all.push_back(std::move(c));
-        return true;
-      }
-    } collect;
+    verify_internal::CollectConflicts collect;
     verifier_.check(before, collect, &lessonIndices_);
     baseline_.emplace(collect.all);
   }

@@ -1,6 +1,7 @@
 #include "core/timetable/verify.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <memory>
 #include <map>
@@ -254,11 +255,38 @@ class Tally {
   std::vector<Key> order_;
 };
 
-std::string_view nameOr(std::string_view name, bool exists) { return exists ? name : std::string_view("?"); }
-
-std::string periodText(Whole period) { return std::to_string(period + 1) + ".º tempo"; }
+// A message is written into one buffer that lives as long as the workspace, so that checking
+// a list with thousands of conflicts allocates nothing per conflict; the sink copies it only
+// when it keeps it.
+struct Message {
+  std::string text;
+  Message& start() {
+    text.clear();
+    return *this;
+  }
+  Message& operator<<(std::string_view piece) {
+    text.append(piece);
+    return *this;
+  }
+  Message& operator<<(Whole number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.append(digits, end);
+    return *this;
+  }
+};
 
 }  // namespace
+
+std::vector<ConflictCell> cellsOf(const CellSpec& spec) {
+  if (spec.kind == CellSpec::Kind::None) return {};
+  ConflictCell cell;
+  if (spec.kind != CellSpec::Kind::Slot && spec.hasClass) cell.classId = std::string(spec.classId);
+  if (spec.kind == CellSpec::Kind::Block && spec.hasTeacher) cell.teacherId = std::string(spec.teacherId);
+  cell.day = spec.day;
+  cell.period = spec.period;
+  return {std::move(cell)};
+}
 
 // The working tables of the verification, sized for one model and reused between runs.
 struct Workspace {
@@ -269,6 +297,7 @@ struct Workspace {
   Tally teacherDay;
   std::vector<Whole> lessonPeriods;
   std::vector<Whole> lessonRoomPeriods;
+  Message message;
 
   static std::size_t shiftCount(const Model& m) { return std::max<std::size_t>(m.shifts.size(), 1); }
   static std::size_t periodCount(const Model& m) { return static_cast<std::size_t>(std::max<Whole>(m.maxPeriods, 1)); }
@@ -309,82 +338,92 @@ void Verifier::check(const std::vector<Placement>& placements, ConflictSink& sin
   Tally& teacherDay = w.teacherDay;
   std::vector<Whole>& lessonPeriods = w.lessonPeriods;
   std::vector<Whole>& lessonRoomPeriods = w.lessonRoomPeriods;
+  Message& msg = w.message;
+  const CellSpec noCell;
 
   auto dayName = [&](Whole day) -> std::string_view {
     if (day >= 0 && static_cast<std::size_t>(day) < days) return m.dayNames[static_cast<std::size_t>(day)];
     return "?";
   };
-  auto label = [&](const ModelLesson& l) {
-    std::string text(nameOr(l.schoolClass >= 0 ? m.classes[static_cast<std::size_t>(l.schoolClass)].name : "",
-                            l.schoolClass >= 0));
-    text += " / ";
-    text += nameOr(l.subject >= 0 ? m.subjects[static_cast<std::size_t>(l.subject)].name : "", l.subject >= 0);
-    return text;
+  // "{class name} / {subject name}", "?" for a record that does not exist.
+  auto label = [&](const ModelLesson& l) -> Message& {
+    msg.start() << (l.schoolClass >= 0 ? m.classes[static_cast<std::size_t>(l.schoolClass)].name : "?") << " / "
+                << (l.subject >= 0 ? m.subjects[static_cast<std::size_t>(l.subject)].name : "?");
+    return msg;
   };
+  auto emit = [&](std::string_view code, const CellSpec& cell) { return sink.add(code, msg.text, cell); };
 
   for (std::size_t position = 0; position < placements.size(); ++position) {
     const Placement& g = placements[position];
     const int lessonIndex = lessonIndices ? (*lessonIndices)[position] : m.findLesson(g.lessonId);
     if (lessonIndex < 0) {
-      if (!sink.add({"unknown", "Aula de uma atribuição que já não existe.", {}})) return;
+      msg.start() << "Aula de uma atribuição que já não existe.";
+      if (!emit("unknown", noCell)) return;
       continue;
     }
     const ModelLesson& t = m.lessons[static_cast<std::size_t>(lessonIndex)];
     const ModelClass* c = t.schoolClass >= 0 ? &m.classes[static_cast<std::size_t>(t.schoolClass)] : nullptr;
     if (!c || c->shift < 0) {
-      if (!sink.add({"unknown", label(t) + ": turma ou turno inexistente.", {}})) return;
+      label(t) << ": turma ou turno inexistente.";
+      if (!emit("unknown", noCell)) return;
       continue;
     }
     const ModelShift& s = m.shifts[static_cast<std::size_t>(c->shift)];
     const ModelTeacher* b = t.teacher >= 0 ? &m.teachers[static_cast<std::size_t>(t.teacher)] : nullptr;
     auto cell = [&](Whole period) {
-      ConflictCell result;
-      result.classId = std::string(c->id);
-      if (b) result.teacherId = std::string(b->id);
-      result.day = g.day;
-      result.period = period;
-      return result;
+      CellSpec spec;
+      spec.kind = CellSpec::Kind::Block;
+      spec.hasClass = true;
+      spec.classId = c->id;
+      spec.hasTeacher = b != nullptr;
+      if (b) spec.teacherId = b->id;
+      spec.day = g.day;
+      spec.period = period;
+      return spec;
     };
 
-    if (!m.isActiveDay(g.day) && !sink.add({"day", label(t) + ": aula num dia não lectivo.", {cell(g.period)}})) return;
+    if (!m.isActiveDay(g.day)) {
+      label(t) << ": aula num dia não lectivo.";
+      if (!emit("day", cell(g.period))) return;
+    }
     const Whole shiftLength = static_cast<Whole>(s.periods.size());
     if (g.period < 0 || g.period + g.length > shiftLength) {
-      if (!sink.add({"period", label(t) + ": tempo fora do turno.", {cell(g.period)}})) return;
+      label(t) << ": tempo fora do turno.";
+      if (!emit("period", cell(g.period))) return;
       continue;
     }
     if (g.length == 2) {
       const PeriodSlot& first = s.periods[static_cast<std::size_t>(g.period)];
       const PeriodSlot& second = s.periods[static_cast<std::size_t>(g.period + 1)];
       if (second.start - first.end > m.maxGapConsecutive) {
-        if (!sink.add({"double", label(t) + ": tempo duplo atravessa um intervalo.", {cell(g.period)}})) return;
+        label(t) << ": tempo duplo atravessa um intervalo.";
+        if (!emit("double", cell(g.period))) return;
       }
     }
     const bool inRoom = m.countsInRoom(t, g);
     const bool subjectHasRoom = t.subject >= 0 && m.subjects[static_cast<std::size_t>(t.subject)].hasRoom;
     const int room = inRoom ? m.subjects[static_cast<std::size_t>(t.subject)].room : -1;
     if (g.inRoom.value_or(false) && !subjectHasRoom) {
-      if (!sink.add({"room_flag", label(t) + ": marcada numa sala especial que a disciplina não tem.",
-                     {cell(g.period)}})) return;
+      label(t) << ": marcada numa sala especial que a disciplina não tem.";
+      if (!emit("room_flag", cell(g.period))) return;
     }
     if (inRoom) lessonRoomPeriods[static_cast<std::size_t>(t.slot)] += g.length;
 
     for (Whole i = g.period; i < g.period + g.length; ++i) {
       if (classTaken.add({t.schoolClass, g.day, 0, i}, 1) > 0) {
-        if (!sink.add({"class",
-                       "A turma " + std::string(c->name) + " tem duas aulas no mesmo tempo (" +
-                           std::string(dayName(g.day)) + ", " + periodText(i) + ").",
-                       {cell(i)}})) return;
+        msg.start() << "A turma " << c->name << " tem duas aulas no mesmo tempo (" << dayName(g.day) << ", "
+                    << i + 1 << ".º tempo).";
+        if (!emit("class", cell(i))) return;
       }
       if (b) {
         if (teacherTaken.add({t.teacher, g.day, c->shift, i}, 1) > 0) {
-          if (!sink.add({"teacher",
-                         std::string(b->name) + " está em duas turmas ao mesmo tempo (" +
-                             std::string(dayName(g.day)) + ", " + std::string(s.name) + ", " + periodText(i) + ").",
-                         {cell(i)}})) return;
+          msg.start() << b->name << " está em duas turmas ao mesmo tempo (" << dayName(g.day) << ", " << s.name
+                      << ", " << i + 1 << ".º tempo).";
+          if (!emit("teacher", cell(i))) return;
         }
         if (m.isUnavailable(t.teacher, c->shift, g.day, i)) {
-          if (!sink.add({"unavailable", std::string(b->name) + " tem aula num tempo em que está indisponível.",
-                         {cell(i)}})) return;
+          msg.start() << b->name << " tem aula num tempo em que está indisponível.";
+          if (!emit("unavailable", cell(i))) return;
         }
       }
       if (room >= 0) roomUse.add({room, g.day, c->shift, i}, 1);
@@ -398,13 +437,13 @@ void Verifier::check(const std::vector<Placement>& placements, ConflictSink& sin
     const ModelRoom& room = m.rooms[static_cast<std::size_t>(k.record)];
     const Whole count = roomUse.count(k);
     if (count > room.capacity) {
-      ConflictCell cell;
-      cell.day = k.day;
-      cell.period = k.period;
-      if (!sink.add({"room",
-                     "A sala " + std::string(room.name) + " tem " + std::to_string(count) +
-                         " turmas ao mesmo tempo (lotação " + std::to_string(room.capacity) + ").",
-                     {cell}})) return;
+      CellSpec spec;
+      spec.kind = CellSpec::Kind::Slot;
+      spec.day = k.day;
+      spec.period = k.period;
+      msg.start() << "A sala " << room.name << " tem " << count << " turmas ao mesmo tempo (lotação "
+                  << room.capacity << ").";
+      if (!emit("room", spec)) return;
     }
   }
 
@@ -420,14 +459,14 @@ void Verifier::check(const std::vector<Placement>& placements, ConflictSink& sin
     if (l.hours % dayDivisor != 0 && l.hours > 0) ++spread;
     const Whole limit = std::max(base, spread);
     if (count > limit) {
-      ConflictCell cell;
-      if (l.schoolClass >= 0) cell.classId = std::string(m.classes[static_cast<std::size_t>(l.schoolClass)].id);
-      cell.day = k.day;
-      cell.period = -1;
-      if (!sink.add({"daymax",
-                     label(l) + ": " + std::to_string(count) + " tempos no mesmo dia (máximo " +
-                         std::to_string(limit) + ").",
-                     {cell}})) return;
+      CellSpec spec;
+      spec.kind = CellSpec::Kind::ClassDay;
+      spec.hasClass = l.schoolClass >= 0;
+      if (spec.hasClass) spec.classId = m.classes[static_cast<std::size_t>(l.schoolClass)].id;
+      spec.day = k.day;
+      spec.period = -1;
+      label(l) << ": " << count << " tempos no mesmo dia (máximo " << limit << ").";
+      if (!emit("daymax", spec)) return;
     }
   }
 
@@ -436,39 +475,33 @@ void Verifier::check(const std::vector<Placement>& placements, ConflictSink& sin
     const Whole count = teacherDay.count(k);
     const Whole limit = b.maxPerDay.value_or(m.teacherMaxPerDay);
     if (count > limit) {
-      if (!sink.add({"teacherday",
-                     std::string(b.name) + ": " + std::to_string(count) + " tempos em " +
-                         std::string(dayName(k.day)) + " (máximo " + std::to_string(limit) + ").",
-                     {}})) return;
+      msg.start() << b.name << ": " << count << " tempos em " << dayName(k.day) << " (máximo " << limit << ").";
+      if (!emit("teacherday", noCell)) return;
     }
   }
 
   for (const ModelLesson& l : m.lessons) {
     const Whole placed = lessonPeriods[static_cast<std::size_t>(l.slot)];
     if (placed > l.hours) {
-      if (!sink.add({"excess",
-                     label(l) + ": " + std::to_string(placed) + " tempos no horário, mas só tem " +
-                         std::to_string(l.hours) + ".",
-                     {}})) return;
+      label(l) << ": " << placed << " tempos no horário, mas só tem " << l.hours << ".";
+      if (!emit("excess", noCell)) return;
     }
     const Whole inRoom = lessonRoomPeriods[static_cast<std::size_t>(l.slot)];
     if (inRoom > l.roomNeeded) {
-      if (!sink.add({"room_excess",
-                     label(l) + ": " + std::to_string(inRoom) + " tempos na sala especial, mas a disciplina só precisa de " +
-                         std::to_string(l.roomNeeded) + ".",
-                     {}})) return;
+      label(l) << ": " << inRoom << " tempos na sala especial, mas a disciplina só precisa de " << l.roomNeeded
+               << ".";
+      if (!emit("room_excess", noCell)) return;
     }
   }
 }
 
+bool CollectConflicts::add(std::string_view code, const std::string& message, const CellSpec& cell) {
+  all.push_back({std::string(code), message, cellsOf(cell)});
+  return true;
+}
+
 std::vector<Conflict> checkPlacements(const Model& model, const std::vector<Placement>& placements) {
-  struct Collect : ConflictSink {
-    std::vector<Conflict> all;
-    bool add(Conflict&& c) override {
-      all.push_back(std::move(c));
-      return true;
-    }
-  } collect;
+  CollectConflicts collect;
   checkPlacements(model, placements, collect);
   return std::move(collect.all);
 }

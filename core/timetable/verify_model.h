@@ -143,12 +143,36 @@ struct Model {
 Model modelFromDocument(const SchoolDocument& doc);
 Model modelFromProblem(const SolverProblem& problem);
 
+// Where a conflict points, kept as views until a sink wants the cells themselves.
+struct CellSpec {
+  enum class Kind {
+    None,      // no cell
+    Block,     // class, teacher when there is one, day and period of a block
+    Slot,      // day and period only (a room)
+    ClassDay,  // class, day, period -1
+  };
+  Kind kind = Kind::None;
+  bool hasClass = false;
+  bool hasTeacher = false;
+  std::string_view classId;
+  std::string_view teacherId;
+  Whole day = 0;
+  Whole period = 0;
+};
+std::vector<ConflictCell> cellsOf(const CellSpec& spec);
+
 // Receives the conflicts one by one, in the verification's order; returning false stops the
-// verification there (the editor only wants the first conflict a change adds).
+// verification there (the editor only wants the first conflict a change adds). The message
+// is only valid during the call.
 class ConflictSink {
  public:
   virtual ~ConflictSink() = default;
-  virtual bool add(Conflict&& conflict) = 0;
+  virtual bool add(std::string_view code, const std::string& message, const CellSpec& cell) = 0;
+};
+
+struct CollectConflicts : ConflictSink {
+  std::vector<Conflict> all;
+  bool add(std::string_view code, const std::string& message, const CellSpec& cell) override;
 };
 
 void checkPlacements(const Model& model, const std::vector<Placement>& placements, ConflictSink& sink);
