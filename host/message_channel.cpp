@@ -64,6 +64,29 @@ nlohmann::json messageJson(JSCValue* message) {
   return nlohmann::json::parse(text, nullptr, false);
 }
 
+// The command's record, with its string members copied straight out of the page: a school
+// file with its logo is megabytes of text, not worth escaping to JSON and parsing back.
+nlohmann::json commandArguments(JSCValue* message) {
+  g_autoptr(JSCValue) args = jsc_value_object_get_property(message, "args");
+  if (!jsc_value_is_object(args) || jsc_value_is_array(args) || jsc_value_is_function(args)) {
+    return messageJson(args);
+  }
+  nlohmann::json record = nlohmann::json::object();
+  g_auto(GStrv) names = jsc_value_object_enumerate_properties(args);
+  for (char** name = names; name != nullptr && *name != nullptr; ++name) {
+    g_autoptr(JSCValue) value = jsc_value_object_get_property(args, *name);
+    if (jsc_value_is_string(value)) {
+      g_autoptr(GBytes) bytes = jsc_value_to_string_as_bytes(value);
+      gsize size = 0;
+      const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+      record[*name] = std::string(data != nullptr ? data : "", size);
+    } else if (!jsc_value_is_undefined(value)) {
+      record[*name] = messageJson(value);
+    }
+  }
+  return record;
+}
+
 std::string stringField(const nlohmann::json& object, const char* key) {
   if (!object.is_object()) return {};
   const auto it = object.find(key);
@@ -172,15 +195,15 @@ MessageChannel::~MessageChannel() {
 gboolean MessageChannel::onCommand(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                    gpointer self) {
   auto* channel = static_cast<MessageChannel*>(self);
-  const nlohmann::json request = messageJson(message);
   ReplySink sink = sinkFor(reply, message);
-  const nlohmann::json* command = request.is_object() && request.contains("command") ? &request["command"] : nullptr;
-  if (command == nullptr || !command->is_string()) {
-    sink(Reply::failure(messages::unknownCommand(command != nullptr ? command->dump() : "")));
+  g_autoptr(JSCValue) command =
+      jsc_value_is_object(message) ? jsc_value_object_get_property(message, "command") : nullptr;
+  if (command == nullptr || !jsc_value_is_string(command)) {
+    sink(Reply::failure(messages::unknownCommand(command != nullptr ? messageJson(command).dump() : "")));
     return TRUE;
   }
-  const nlohmann::json args = request.contains("args") ? request["args"] : nlohmann::json::object();
-  channel->commands_.handle(command->get<std::string>(), args, std::move(sink));
+  g_autofree char* name = jsc_value_to_string(command);
+  channel->commands_.handle(name, commandArguments(message), std::move(sink));
   return TRUE;
 }
 

@@ -88,7 +88,6 @@ void onActivate(GtkApplication* application, gpointer data) {
                                            automated ? TRUE : FALSE, nullptr));
   WebKitSettings* settings = webkit_web_view_get_settings(app->view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
-  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
 
   app->window = gtk_application_window_new(application);
   GtkWindow* window = GTK_WINDOW(app->window);

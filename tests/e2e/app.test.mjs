@@ -170,6 +170,8 @@ describe('a janela do Quorvel', () => {
     await driver.manage().setTimeouts({ script: 60000 });
     const refusals = [
       ['Load_Document', { path: schoolPath }, 'Comando desconhecido: Load_Document'],
+      ['load_document', { path: 7 }, 'O comando load_document precisa do argumento path como texto.'],
+      ['load_document', null, 'O comando load_document precisa do argumento path como texto.'],
       ['save_export', { path: path.join(work, 'r.pdf'), database64: '' }, 'O comando save_export precisa do argumento dataBase64 como texto.'],
       ['load_document', { path: damagedPath.replace('.horario', '.nada') }, `Não foi possível abrir ${damagedPath.replace('.horario', '.nada')}: No such file or directory (os error 2)`],
     ];
