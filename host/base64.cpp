@@ -25,25 +25,25 @@ Failure invalidSymbol(size_t offset, uint8_t byte) {
 }  // namespace
 
 std::string encodeBase64(std::string_view bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::string out((bytes.size() + 2) / 3 * 4, '\0');
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  char* o = out.data();
   size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
     const uint32_t n = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8) | data[i + 2];
-    out.push_back(kAlphabet[(n >> 18) & 63]);
-    out.push_back(kAlphabet[(n >> 12) & 63]);
-    out.push_back(kAlphabet[(n >> 6) & 63]);
-    out.push_back(kAlphabet[n & 63]);
+    *o++ = kAlphabet[(n >> 18) & 63];
+    *o++ = kAlphabet[(n >> 12) & 63];
+    *o++ = kAlphabet[(n >> 6) & 63];
+    *o++ = kAlphabet[n & 63];
   }
   const size_t rest = bytes.size() - i;
   if (rest > 0) {
     uint32_t n = uint32_t{data[i]} << 16;
     if (rest == 2) n |= uint32_t{data[i + 1]} << 8;
-    out.push_back(kAlphabet[(n >> 18) & 63]);
-    out.push_back(kAlphabet[(n >> 12) & 63]);
-    out.push_back(rest == 2 ? kAlphabet[(n >> 6) & 63] : kPad);
-    out.push_back(kPad);
+    *o++ = kAlphabet[(n >> 18) & 63];
+    *o++ = kAlphabet[(n >> 12) & 63];
+    *o++ = rest == 2 ? kAlphabet[(n >> 6) & 63] : kPad;
+    *o++ = kPad;
   }
   return out;
 }
@@ -68,18 +68,20 @@ Result<std::string> decodeBase64(std::string_view text) {
   size_t body = length - remainder;
   if (remainder == 0) body = body >= 4 ? body - 4 : 0;
 
-  std::string out;
-  out.reserve(length / 4 * 3 + 3);
+  std::string out(body / 4 * 3, '\0');
+  char* o = out.data();
   for (size_t i = 0; i < body; i += 4) {
-    uint32_t n = 0;
-    for (size_t k = 0; k < 4; ++k) {
-      const uint8_t v = kDecode[in[i + k]];
-      if (v == kInvalid) return invalidSymbol(i + k, in[i + k]);
-      n = (n << 6) | v;
+    const uint8_t a = kDecode[in[i]], b = kDecode[in[i + 1]], c = kDecode[in[i + 2]], d = kDecode[in[i + 3]];
+    // Symbols decode below 64, so any high bit marks an invalid byte in the quad.
+    if (((a | b | c | d) & 0xC0) != 0) {
+      for (size_t k = 0; k < 4; ++k) {
+        if (kDecode[in[i + k]] == kInvalid) return invalidSymbol(i + k, in[i + k]);
+      }
     }
-    out.push_back(static_cast<char>(n >> 16));
-    out.push_back(static_cast<char>((n >> 8) & 0xFF));
-    out.push_back(static_cast<char>(n & 0xFF));
+    const uint32_t n = (uint32_t{a} << 18) | (uint32_t{b} << 12) | (uint32_t{c} << 6) | d;
+    *o++ = static_cast<char>(n >> 16);
+    *o++ = static_cast<char>((n >> 8) & 0xFF);
+    *o++ = static_cast<char>(n & 0xFF);
   }
 
   uint8_t morsels[4] = {0, 0, 0, 0};
