@@ -32,6 +32,7 @@ const Command kCommands[] = {
      quorvel::cli::runVerify},
 #ifdef QUORVEL_CLI_GENERATE
     // The solver's command (generate.cpp) goes here when that file is in the build.
+    {"generate", "generate FICHEIRO [--keep-locked]", "calcula o horário com o motor e grava-o no ficheiro", quorvel::cli::runGenerate},
 #endif
 };
 
