@@ -27,7 +27,7 @@ export function Navigation({ current, issues, onSelect }: NavigationProps) {
               leftSection={<PageIcon size={18} />}
               rightSection={
                 count > 0 ? (
-                  <Badge color="red" size="sm" circle aria-label={count === 1 ? '1 erro' : `${count} erros`}>
+                  <Badge color="red" size="sm" radius="xl" circle={count < 10} aria-label={count === 1 ? '1 erro' : `${count} erros`}>
                     {count}
                   </Badge>
                 ) : null
