@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace quorvel::host {
 namespace {
@@ -68,6 +69,56 @@ TEST(Base64, EmptyInputIsEmptyOutput) {
   Result<std::string> decoded = decodeBase64("");
   ASSERT_TRUE(decoded);
   EXPECT_EQ(*decoded, "");
+}
+
+}  // namespace
+}  // namespace quorvel::host
+
+namespace quorvel::host {
+namespace {
+
+// Strict decoding makes the encoding unique: whatever is accepted must be exactly the
+// encoding of the bytes it decodes to. Checked on every short text over symbols chosen to
+// hit each rule (padding, trailing bits, invalid bytes), and on longer random ones.
+TEST(Base64, AcceptsOnlyCanonicalEncodings) {
+  const std::string symbols = "ABQw/=@\n";
+  std::vector<std::string> texts = {""};
+  for (size_t length = 1; length <= 5; ++length) {
+    std::vector<size_t> digits(length, 0);
+    while (true) {
+      std::string text;
+      for (size_t d : digits) text.push_back(symbols[d]);
+      texts.push_back(text);
+      size_t k = 0;
+      while (k < length && ++digits[k] == symbols.size()) digits[k++] = 0;
+      if (k == length) break;
+    }
+  }
+  uint32_t state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    state = state * 1103515245u + 12345u;
+    const size_t length = 6 + (state >> 16) % 40;
+    for (size_t k = 0; k < length; ++k) {
+      state = state * 1103515245u + 12345u;
+      text.push_back(symbols[(state >> 16) % symbols.size()]);
+    }
+    texts.push_back(text);
+  }
+  size_t accepted = 0;
+  for (const std::string& text : texts) {
+    Result<std::string> decoded = decodeBase64(text);
+    if (decoded) {
+      ++accepted;
+      EXPECT_EQ(encodeBase64(*decoded), text);
+    } else {
+      const std::string& e = decoded.error();
+      EXPECT_TRUE(e.rfind("Invalid symbol ", 0) == 0 || e.rfind("Invalid last symbol ", 0) == 0 ||
+                  e.rfind("Invalid input length: ", 0) == 0 || e == "Invalid padding")
+          << e;
+    }
+  }
+  EXPECT_GT(accepted, 100u);
 }
 
 }  // namespace
