@@ -3,11 +3,13 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "host/main_thread.h"
 #include "host/message_channel.h"
+#include "host/opener.h"
 #include "host/paths.h"
 #include "host/scheme.h"
 #include "host/ui_assets.h"
@@ -54,6 +56,38 @@ void setWindowIcon(GtkWindow* window) {
   }
 }
 
+// The interface lives on the private scheme; a link to anywhere else belongs in the
+// desktop's browser, never in the application window.
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string scheme = uri != nullptr ? std::string(uri).substr(0, std::string(uri).find(':')) : "";
+  const bool inside = scheme == kAppScheme || scheme == "about" || scheme == "blob" || scheme == "data";
+  if (inside && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  if (!inside && (scheme == "http" || scheme == "https" || scheme == "mailto")) (void)openUrlWithDesktop(uri);
+  return TRUE;
+}
+
+// The page's menu (reload, back, inspect) makes no sense in an application window; text
+// fields keep theirs for copy and paste.
+gboolean onContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult* hit, gpointer) {
+  return webkit_hit_test_result_context_is_editable(hit) ? FALSE : TRUE;
+}
+
+// "0.1.0" as the three numbers WebKitWebDriver compares with the session's browserVersion.
+void setVersion(WebKitApplicationInfo* info) {
+  unsigned major = 0, minor = 0, micro = 0;
+  if (std::sscanf(product::kVersion, "%u.%u.%u", &major, &minor, &micro) >= 1) {
+    webkit_application_info_set_version(info, static_cast<guint64>(major), static_cast<guint64>(minor),
+                                        static_cast<guint64>(micro));
+  }
+}
+
 WebKitWebView* onCreateWebView(WebKitAutomationSession*, gpointer data) {
   return static_cast<App*>(data)->view;
 }
@@ -61,7 +95,7 @@ WebKitWebView* onCreateWebView(WebKitAutomationSession*, gpointer data) {
 void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, "quorvel");
-  webkit_application_info_set_version(info, 0, 1, 0);
+  setVersion(info);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(onCreateWebView), data);
@@ -108,6 +142,8 @@ void onActivate(GtkApplication* application, gpointer data) {
 
   // A page that calls window.close(), as a WebDriver session does on quitting, ends the app.
   g_signal_connect_swapped(app->view, "close", G_CALLBACK(gtk_widget_destroy), app->window);
+  g_signal_connect(app->view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
+  g_signal_connect(app->view, "context-menu", G_CALLBACK(onContextMenu), nullptr);
   g_signal_connect(app->window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
                      auto* a = static_cast<App*>(data);
                      a->events->attach(nullptr);

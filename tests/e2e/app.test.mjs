@@ -183,6 +183,11 @@ describe('a janela do Quorvel', () => {
     assert.deepEqual(loaded, { ok: true, value: fixture.toString('utf8') });
     const stopped = await driver.executeAsyncScript(CALL_HOST, 'stop_solver', {});
     assert.deepEqual(stopped, { ok: true, value: null });
+    // A web address is for the desktop's browser; the window stays on the interface.
+    await driver.executeScript('window.location.href = "https://quorvel.mz/";');
+    await driver.sleep(500);
+    assert.match(await driver.executeScript('return window.location.href;'), /^quorvel:\/\/app\//);
+    await waitForText(TAGLINE);
   });
 
   it('corre o motor de cálculo, entrega o progresso como eventos e responde quando ele termina', async () => {
