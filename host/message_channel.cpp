@@ -27,8 +27,10 @@ class PendingReply {
       webkit_script_message_reply_return_error_message(reply_, reply.error.c_str());
       return;
     }
+    // JavaScriptCore copies the text; the bytes only need to live through the call.
+    g_autoptr(GBytes) text = reply.value ? g_bytes_new_static(reply.value->data(), reply.value->size()) : nullptr;
     g_autoptr(JSCValue) value =
-        reply.value ? jsc_value_new_string(context_, reply.value->c_str()) : jsc_value_new_null(context_);
+        reply.value ? jsc_value_new_string_from_bytes(context_, text) : jsc_value_new_null(context_);
     webkit_script_message_reply_return_value(reply_, value);
   }
 

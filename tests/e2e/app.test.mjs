@@ -183,6 +183,21 @@ describe('a janela do Quorvel', () => {
     assert.deepEqual(loaded, { ok: true, value: fixture.toString('utf8') });
     const stopped = await driver.executeAsyncScript(CALL_HOST, 'stop_solver', {});
     assert.deepEqual(stopped, { ok: true, value: null });
+    // A school with a large logo: megabytes of text both ways, byte for byte.
+    const bigPath = path.join(work, 'escolas', 'grande.horario');
+    const sizes = await driver.executeAsyncScript(
+      `const [file, done] = arguments;
+       const text = '{"logo":"data:image/png;base64,' + 'QUJD'.repeat(1 << 20) + '","nome":"Escola Primária — 1.ª"}';
+       const post = (command, args) => window.webkit.messageHandlers.quorvel.postMessage({ command, args });
+       post('save_document', { path: file, content: text })
+         .then(() => post('load_document', { path: file }))
+         .then((back) => done({ same: back === text, length: back.length }), (e) => done({ error: String(e.message ?? e) }));`,
+      bigPath,
+    );
+    const expected = '{"logo":"data:image/png;base64,' + 'QUJD'.repeat(1 << 20) + '","nome":"Escola Primária — 1.ª"}';
+    assert.deepEqual(sizes, { same: true, length: expected.length });
+    assert.ok(fs.readFileSync(bigPath).equals(Buffer.from(expected, 'utf8')));
+
     // A web address is for the desktop's browser; the window stays on the interface.
     await driver.executeScript('window.location.href = "https://quorvel.mz/";');
     await driver.sleep(500);
