@@ -32,6 +32,7 @@ HeuristicOutcome runHeuristic(const Model& model, const Tunables& tunables, Moni
     placePins(attempt.a, i == 1 ? issues : scratch);
     attempt.makeUnits();
     attempt.construct();
+    if (attempt.a.unplacedPeriods() < monitor.bestUnplaced()) monitor.setBestUnplaced(attempt.a.unplacedPeriods());
     std::int64_t units = static_cast<std::int64_t>(attempt.units.size());
     attempt.repair(units * tunables.repairStepsPerUnit, until);
     attempt.polish(units * tunables.polishStepsPerBlock, until);

@@ -60,7 +60,12 @@ void Monitor::cpsat(int solutions) {
   emit();
 }
 
-void Monitor::setBestUnplaced(int unplaced) { bestUnplaced_ = unplaced; }
+void Monitor::setBestUnplaced(int unplaced) {
+  bool better = bestUnplaced_ >= 0 && unplaced < bestUnplaced_;
+  bestUnplaced_ = unplaced;
+  // The first complete timetable is news worth a line at once; other gains wait a little.
+  if (better && (attempts_ > 0 || cpsatPhase_) && (unplaced == 0 || elapsedMs() - lastLineMs_ >= 250)) emit();
+}
 
 void Monitor::emit() {
   nlohmann::ordered_json line;

@@ -11,6 +11,7 @@
 #include "core/model/ids.h"
 #include "core/model/new_school.h"
 #include "core/model/study_plan.h"
+#include "core/timetable/verify.h"
 
 namespace quorvel::bench {
 namespace {
@@ -202,6 +203,29 @@ SchoolDocument generateSchool(SchoolSize size, std::uint64_t seed) {
   }
   doc.lessons = syncLessons(doc).lessons;
 
+  // The template has one computer room and one sports field; a school with many classes per
+  // shift has more of them, so capacities grow until every shift's demand fits with a fifth
+  // to spare.
+  {
+    const int week = static_cast<int>(activeDays(doc).size()) * plan.periods;
+    for (Room& room : doc.rooms) {
+      std::map<std::string, Whole> demand;
+      for (const Lesson& l : doc.lessons) {
+        const Subject* subject = nullptr;
+        for (const Subject& s : doc.subjects) {
+          if (s.id == l.subjectId) subject = &s;
+        }
+        if (!subject || subject->roomId != room.id) continue;
+        for (const SchoolClass& c : doc.classes) {
+          if (c.id == l.classId) demand[c.shiftId] += roomPeriodsNeeded(doc, l);
+        }
+      }
+      for (const auto& [shift, need] : demand) {
+        room.capacity = std::max<Whole>(room.capacity, (need * 5 + week * 4 - 1) / (week * 4));
+      }
+    }
+  }
+
   // Teachers: each subject's lessons, shift by shift, filled up to a weekly load of 18-26.
   auto newTeacher = [&](const std::string& subjects) {
     Teacher t;
@@ -335,20 +359,18 @@ SchoolDocument generateSchool(SchoolSize size, std::uint64_t seed) {
     }
   }
   if (size == SchoolSize::kI) {
-    // The science laboratory becomes compulsory for biology and chemistry periods until the
-    // morning needs more of it than it has.
+    // The science laboratory becomes compulsory for biology, and for one chemistry period
+    // a week, which asks a little more of it than each shift has.
     std::string lab;
     for (const Room& r : doc.rooms) {
       if (r.name.find("Laborat") != std::string::npos) lab = r.id;
     }
     const std::string morning = doc.shifts[0].id;
-    int supply = static_cast<int>(days.size()) * plan.periods;
-    int demand = 0;
     for (Subject& s : doc.subjects) {
-      if (demand > supply || (s.code != "BIO" && s.code != "QUI" && s.code != "FIS")) continue;
-      s.roomId = lab;
-      for (const Lesson& l : doc.lessons) {
-        if (l.subjectId == s.id && classById[l.classId]->shiftId == morning) demand += static_cast<int>(lessonHours(doc, l));
+      if (s.code == "BIO") s.roomId = lab;
+      if (s.code == "QUI") {
+        s.roomId = lab;
+        s.roomHours = 1;
       }
     }
     // And one teacher of the afternoon, away from the lab subjects, gets three periods more
