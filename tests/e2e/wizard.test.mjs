@@ -170,7 +170,8 @@ describe('new school wizard in the real window', () => {
     // Step "Modelo": the national template with the gender rule from grade 7.
     await waitForText('Moçambique — Sistema Nacional de Educação');
     await clickLabel('Turmas separadas por género (Masculino / Feminino)');
-    const from = await field('Separar a partir da');
+    const from = await driver.wait(until.elementLocated(By.css('select')), 5000, 'no starting-grade choice');
+    assert.equal(await from.getAttribute('id'), await (await field('Separar a partir da')).getAttribute('id'));
     assert.equal(await from.getAttribute('value'), '7');
     await screenshot('wizard-2-modelo');
     await next().click();
@@ -254,8 +255,13 @@ describe('new school wizard in the real window', () => {
       'the name typed before the cancel is gone');
     await driver.findElement(buttonNamed('Seguinte')).click();
 
+    await waitForText('Em branco');
+    const note = await driver.findElement(By.css('[data-testid="template-note"]'));
     await clickLabel('Em branco');
+    // The window shrinks once the note goes; click on where the button is then.
+    await driver.wait(until.stalenessOf(note), 5000, 'the national note stayed with the blank template');
     await driver.findElement(buttonNamed('Seguinte')).click();
+    await waitForText('Dias lectivos');
 
     // Three periods preview with the break before the last period...
     const periodBoxes = await driver.findElements(By.xpath("//label[normalize-space(text())='N.º de tempos']"));
