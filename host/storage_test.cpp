@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,15 +147,6 @@ TEST_F(Storage, MissingFolderFailsToCreateTheTemporaryFile) {
   EXPECT_EQ(saved.error(), "Não foi possível gravar em " + target + ": No such file or directory (os error 2)");
 }
 
-TEST_F(Storage, ReadOnlyFolderFailsToCreateTheTemporaryFile) {
-  if (testing::runningAsRoot()) GTEST_SKIP() << "root writes into read-only folders; the missing-folder case covers this step";
-  const std::string folder = school("so-leitura");
-  ASSERT_EQ(mkdir(folder.c_str(), 0555), 0);
-  Result<Done> saved = storage_.save(folder + "/escola.horario", "x");
-  ASSERT_FALSE(saved);
-  EXPECT_EQ(saved.error(), "Não foi possível gravar em " + folder + "/escola.horario: Permission denied (os error 13)");
-}
-
 TEST_F(Storage, FailedWriteLeavesTheTargetAndTheTemporaryFileBehind) {
   const std::string target = school("escola.horario");
   writeFile(target, "precious");
@@ -232,6 +224,22 @@ TEST_F(Storage, TargetThatCannotBeReplacedStaysWithTheBackupMadeAndTheTemporaryK
   EXPECT_EQ(readFile(target), "precious");
   EXPECT_EQ(readFile(target + ".tmp"), "new");
   EXPECT_EQ(readFile(backups() + "/escola-1767000000.horario"), "precious");
+}
+
+TEST_F(Storage, FolderThatRefusesNewFilesFailsToCreateTheTemporaryFile) {
+  // Root ignores permission bits, so as root the folder is made immutable instead.
+  const std::string folder = school("so-leitura");
+  ASSERT_EQ(mkdir(folder.c_str(), 0555), 0);
+  std::optional<Immutable> locked;
+  std::string expected = "Permission denied (os error 13)";
+  if (testing::runningAsRoot()) {
+    locked.emplace(folder);
+    if (!locked->set()) GTEST_SKIP() << "running as root on a file system without immutable folders";
+    expected = "Operation not permitted (os error 1)";
+  }
+  Result<Done> saved = storage_.save(folder + "/escola.horario", "x");
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.error(), "Não foi possível gravar em " + folder + "/escola.horario: " + expected);
 }
 
 TEST_F(Storage, ClockBefore1970FailsTheBackupWithTheClocksText) {
