@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <future>
@@ -204,6 +205,28 @@ TEST_F(Bridge, TwoStopsArmTwoWatchdogsAndTheSecondFindsNothingToKill) {
   EXPECT_FALSE(later.ready()) << "an old watchdog killed a newer run";
   ASSERT_TRUE(next.stop());
   EXPECT_TRUE(later.wait());
+}
+
+TEST_F(Bridge, StopFileThatCannotBeWrittenIsReportedAndArmsNoWatchdog) {
+  SolverBridge bridge(state_, progress_.sink(), script("ignores-stop.sh"), milliseconds(300));
+  PendingRun run(bridge);
+  waitForLine(progress_);
+  std::string id;
+  for (const std::string& name : runFiles()) {
+    if (name.rfind("problema-", 0) == 0) id = name.substr(9, name.size() - 9 - 5);
+  }
+  ASSERT_FALSE(id.empty());
+  const std::string stopFile = cacheFolder() + "/parar-" + id;
+  ASSERT_EQ(mkdir(stopFile.c_str(), 0755), 0);  // a folder where the stop file must go
+  Result<Done> refused = bridge.stop();
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "Não foi possível pedir a paragem: Is a directory (os error 21)");
+  std::this_thread::sleep_for(milliseconds(800));
+  EXPECT_FALSE(run.ready()) << "a failed stop request must not kill";
+
+  ASSERT_EQ(rmdir(stopFile.c_str()), 0);
+  ASSERT_TRUE(bridge.stop());
+  EXPECT_TRUE(run.wait(std::chrono::seconds(10)));
 }
 
 TEST_F(Bridge, StartFailuresFreeTheSlot) {
