@@ -249,6 +249,20 @@ TEST_F(Bridge, StartFailuresFreeTheSlot) {
   EXPECT_TRUE(PendingRun(good).wait());
 }
 
+TEST_F(Bridge, ProblemFileThatCannotBeWrittenFreesTheSlot) {
+  ASSERT_EQ(mkdir(cacheFolder().c_str(), 0755), 0);
+  {
+    testing::Immutable locked(cacheFolder());
+    if (!locked.set()) GTEST_SKIP() << "this file system or user cannot mark folders immutable";
+    SolverBridge bridge(state_, progress_.sink(), script("result-then-exit-3.sh"));
+    Result<std::string> result = PendingRun(bridge).wait();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "Não foi possível gravar os dados: Operation not permitted (os error 1)");
+  }
+  SolverBridge bridge(state_, progress_.sink(), script("result-then-exit-3.sh"));
+  EXPECT_TRUE(PendingRun(bridge).wait());
+}
+
 TEST_F(Bridge, CacheFolderThatCannotBeCreatedIsReported) {
   writeFile(root_ / "ficheiro", "");
   ScopedEnv cache("XDG_CACHE_HOME", root_ / "ficheiro");

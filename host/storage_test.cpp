@@ -1,9 +1,6 @@
 #include "host/storage.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +16,7 @@ namespace quorvel::host {
 namespace {
 
 using testing::exists;
+using testing::Immutable;
 using testing::readFile;
 using testing::ScopedEnv;
 using testing::TemporaryFolder;
@@ -191,27 +189,6 @@ TEST_F(Storage, FolderAtTheTargetFailsTheBackupCopyAndStaysUntouched) {
   EXPECT_EQ(saved.error(), "Não foi possível criar a cópia de segurança: Is a directory (os error 21)");
   EXPECT_EQ(readFile(target + "/dentro"), "inside");
 }
-
-// Marks a file immutable for the scope: even root can then neither replace nor delete it.
-class Immutable {
- public:
-  explicit Immutable(const std::string& path) : path_(path) { set_ = change(true); }
-  ~Immutable() {
-    if (set_) change(false);
-  }
-  bool set() const { return set_; }
-
- private:
-  bool change(bool on) {
-    FileDescriptor fd(open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-    int flags = 0;
-    if (fd.get() < 0 || ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0) return false;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    return ioctl(fd.get(), FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  std::string path_;
-  bool set_ = false;
-};
 
 TEST_F(Storage, TargetThatCannotBeReplacedStaysWithTheBackupMadeAndTheTemporaryKept) {
   const std::string target = school("escola.horario");

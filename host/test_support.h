@@ -1,6 +1,9 @@
 // Small helpers shared by the host's tests: a fresh temporary folder and file utilities.
 #pragma once
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +77,35 @@ class ScopedEnv {
  private:
   std::string name_;
   std::optional<std::string> old_;
+};
+
+// Marks a file or folder immutable for the scope: even root can then neither replace,
+// delete nor add to it. set() is false where the file system or the user cannot do that.
+class Immutable {
+ public:
+  explicit Immutable(std::string path) : path_(std::move(path)) { set_ = change(true); }
+  ~Immutable() {
+    if (set_) change(false);
+  }
+  Immutable(const Immutable&) = delete;
+  Immutable& operator=(const Immutable&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  bool change(bool on) {
+    const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return ok;
+  }
+  std::string path_;
+  bool set_ = false;
 };
 
 }  // namespace quorvel::host::testing
