@@ -31,11 +31,22 @@ struct School {
   bool genderSeparation = false;
   Whole genderSeparationFromGrade = 7;
   std::vector<std::string> signatures;
+
+  // Two logos are equal when their texts are; sharing one text is the quick case.
+  bool operator==(const School& other) const {
+    bool sameLogo = logo == other.logo || (logo && other.logo && *logo == *other.logo);
+    return sameLogo && name == other.name && locality == other.locality && country == other.country &&
+           year == other.year && primaryColor == other.primaryColor && accentColor == other.accentColor &&
+           genderSeparation == other.genderSeparation &&
+           genderSeparationFromGrade == other.genderSeparationFromGrade && signatures == other.signatures;
+  }
 };
 
 struct Day {
   std::string name;
   bool active = false;
+
+  bool operator==(const Day&) const = default;
 };
 
 struct Shift {
@@ -47,12 +58,16 @@ struct Shift {
   Whole periods = 1;   // 1..12
   Whole bigBreakAfter = 0;  // 1-based period number; 0 = none
   Whole bigBreakDuration = 0;
+
+  bool operator==(const Shift&) const = default;
 };
 
 struct Room {
   std::string id;
   std::string name;
   Whole capacity = 1;
+
+  bool operator==(const Room&) const = default;
 };
 
 struct Subject {
@@ -68,6 +83,8 @@ struct Subject {
   std::string area;
   std::string pref = "none";  // "none" | "early" | "late"
   bool sameGenderTeacher = false;
+
+  bool operator==(const Subject&) const = default;
 };
 
 struct PlanColumn {
@@ -75,6 +92,8 @@ struct PlanColumn {
   Whole grade = 0;
   std::string section;
   std::string source;
+
+  bool operator==(const PlanColumn&) const = default;
 };
 
 // Column id -> weekly periods, in file order. A missing key, null and 0 all mean none.
@@ -83,11 +102,15 @@ using PlanHours = std::vector<std::pair<std::string, std::optional<Whole>>>;
 struct PlanRow {
   std::string subjectId;
   PlanHours hours;
+
+  bool operator==(const PlanRow&) const = default;
 };
 
 struct StudyPlan {
   std::vector<PlanColumn> columns;
   std::vector<PlanRow> rows;
+
+  bool operator==(const StudyPlan&) const = default;
 };
 
 struct SchoolClass {
@@ -99,6 +122,8 @@ struct SchoolClass {
   std::string shiftId;
   std::string room;
   std::optional<std::string> directorId;
+
+  bool operator==(const SchoolClass&) const = default;
 };
 
 struct Teacher {
@@ -111,6 +136,8 @@ struct Teacher {
   std::optional<Whole> maxPerWeek;
   std::optional<Whole> maxPerDay;
   std::vector<std::string> unavailable;  // "day|shiftId|period", sorted, unique
+
+  bool operator==(const Teacher&) const = default;
 };
 
 struct Lesson {
@@ -120,6 +147,8 @@ struct Lesson {
   std::optional<std::string> teacherId;
   std::optional<Whole> hoursOverride;
   bool manual = false;
+
+  bool operator==(const Lesson&) const = default;
 };
 
 struct FixedLesson {
@@ -127,6 +156,8 @@ struct FixedLesson {
   std::string lessonId;
   Whole day = 0;     // 0..5 into days
   Whole period = 0;  // 0-based within the class's shift
+
+  bool operator==(const FixedLesson&) const = default;
 };
 
 struct Rules {
@@ -136,6 +167,8 @@ struct Rules {
   Whole maxGapConsecutive = 10;
   double timeLimit = 60;
   Whole seed = 1;
+
+  bool operator==(const Rules&) const = default;
 };
 
 struct Placement {
@@ -145,12 +178,16 @@ struct Placement {
   Whole length = 1;  // 1 or 2
   bool locked = false;
   std::optional<bool> inRoom;  // absent: yes for a subject with a special room
+
+  bool operator==(const Placement&) const = default;
 };
 
 struct UnplacedBlock {
   std::string lessonId;
   Whole length = 1;
   std::string message;
+
+  bool operator==(const UnplacedBlock&) const = default;
 };
 
 struct Timetable {
@@ -164,6 +201,8 @@ struct Timetable {
   std::string dataSignature;  // eight lower-case hex digits
   std::vector<Placement> placements;
   std::vector<UnplacedBlock> unplaced;
+
+  bool operator==(const Timetable&) const = default;
 };
 
 struct SchoolDocument {
@@ -183,6 +222,8 @@ struct SchoolDocument {
   std::optional<Timetable> timetable;
   // Whether the "timetable" key is written when there is no timetable (as null).
   bool timetableKey = true;
+
+  bool operator==(const SchoolDocument&) const = default;
 };
 
 }  // namespace quorvel

@@ -507,10 +507,41 @@ bool needsEscapeIn8(const char* p) {
   return (below20 | hasZero(w ^ (kOnes * '"')) | hasZero(w ^ (kOnes * '\\'))) != 0;
 }
 
+void appendQuoted(std::string& out, std::string_view s) {
+  out.push_back('"');
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    // Eight plain bytes at a time: a logo is megabytes of Base64 with nothing to escape.
+    while (i + 8 <= s.size() && !needsEscapeIn8(s.data() + i)) i += 8;
+    if (i >= s.size()) break;
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s.data() + start, i - start);
+    start = i + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: {
+        static constexpr char kHex[] = "0123456789abcdef";
+        char escape[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+        out.append(escape, 6);
+      }
+    }
+  }
+  out.append(s.data() + start, s.size() - start);
+  out.push_back('"');
+}
+
 // Pretty text exactly as JSON.stringify(doc, null, 1) lays it out.
 class TextOut {
  public:
-  explicit TextOut(std::size_t expected) { out_.reserve(expected); }
+  // pretty: one entry per line, indented one blank per level; otherwise no white space.
+  TextOut(std::size_t expected, bool pretty) : pretty_(pretty) { out_.reserve(expected); }
 
   void beginObject() { open('{'); }
   void endObject() { close('}'); }
@@ -519,7 +550,11 @@ class TextOut {
   void key(std::string_view name) {
     element();
     appendString(name);
-    out_ += ": ";
+    if (pretty_) {
+      out_ += ": ";
+    } else {
+      out_.push_back(':');
+    }
     keyed_ = true;
   }
   void string(std::string_view value) {
@@ -557,6 +592,7 @@ class TextOut {
     }
     if (counts_.empty()) return;
     if (counts_.back()++ > 0) out_.push_back(',');
+    if (!pretty_) return;
     out_.push_back('\n');
     out_.append(counts_.size(), ' ');
   }
@@ -568,45 +604,18 @@ class TextOut {
   void close(char bracket) {
     bool empty = counts_.back() == 0;
     counts_.pop_back();
-    if (!empty) {
+    if (!empty && pretty_) {
       out_.push_back('\n');
       out_.append(counts_.size(), ' ');
     }
     out_.push_back(bracket);
   }
-  void appendString(std::string_view s) {
-    out_.push_back('"');
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      // Eight plain bytes at a time: a logo is megabytes of Base64 with nothing to escape.
-      while (i + 8 <= s.size() && !needsEscapeIn8(s.data() + i)) i += 8;
-      if (i >= s.size()) break;
-      auto c = static_cast<unsigned char>(s[i]);
-      if (c >= 0x20 && c != '"' && c != '\\') continue;
-      out_.append(s.data() + start, i - start);
-      start = i + 1;
-      switch (c) {
-        case '"': out_ += "\\\""; break;
-        case '\\': out_ += "\\\\"; break;
-        case '\b': out_ += "\\b"; break;
-        case '\f': out_ += "\\f"; break;
-        case '\n': out_ += "\\n"; break;
-        case '\r': out_ += "\\r"; break;
-        case '\t': out_ += "\\t"; break;
-        default: {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-          out_ += buffer;
-        }
-      }
-    }
-    out_.append(s.data() + start, s.size() - start);
-    out_.push_back('"');
-  }
+  void appendString(std::string_view s) { appendQuoted(out_, s); }
 
   std::string out_;
   std::vector<std::size_t> counts_;  // entries written so far in each open container
   bool keyed_ = false;
+  bool pretty_;
 };
 
 // Builds a nlohmann::json value. Containers are filled in place: a child is only ever
@@ -652,112 +661,127 @@ class DocumentWriter {
 
   void document(const SchoolDocument& doc) {
     out_.beginObject();
-    field("format", doc.format);
-    field("version", doc.version);
-    out_.key("school");
-    school(doc.school);
-    list("days", doc.days, [&](const Day& d) {
-      field("name", d.name);
-      boolean("active", d.active);
-    });
-    list("shifts", doc.shifts, [&](const Shift& s) {
-      field("id", s.id);
-      field("name", s.name);
-      field("start", s.start);
-      field("duration", s.duration);
-      field("gap", s.gap);
-      field("periods", s.periods);
-      field("bigBreakAfter", s.bigBreakAfter);
-      field("bigBreakDuration", s.bigBreakDuration);
-    });
-    list("rooms", doc.rooms, [&](const Room& r) {
-      field("id", r.id);
-      field("name", r.name);
-      field("capacity", r.capacity);
-    });
-    list("subjects", doc.subjects, [&](const Subject& s) {
-      field("id", s.id);
-      field("code", s.code);
-      field("name", s.name);
-      field("short", s.shortName);
-      field("color", s.color);
-      field("maxPerDay", s.maxPerDay);
-      boolean("double", s.isDouble);
-      field("roomId", s.roomId);
-      field("roomHours", s.roomHours);
-      field("area", s.area);
-      field("pref", s.pref);
-      boolean("sameGenderTeacher", s.sameGenderTeacher);
-    });
-    out_.key("plan");
-    out_.beginObject();
-    list("columns", doc.plan.columns, [&](const PlanColumn& c) {
-      field("id", c.id);
-      field("grade", c.grade);
-      field("section", c.section);
-      field("source", c.source);
-    });
-    list("rows", doc.plan.rows, [&](const PlanRow& r) {
-      field("subjectId", r.subjectId);
-      out_.key("hours");
-      out_.beginObject();
-      for (const auto& [column, hours] : r.hours) field(column, hours);
-      out_.endObject();
-    });
-    out_.endObject();
-    list("classes", doc.classes, [&](const SchoolClass& c) {
-      field("id", c.id);
-      field("name", c.name);
-      field("grade", c.grade);
-      field("section", c.section);
-      field("gender", c.gender);
-      field("shiftId", c.shiftId);
-      field("room", c.room);
-      field("directorId", c.directorId);
-    });
-    list("teachers", doc.teachers, [&](const Teacher& t) {
-      field("id", t.id);
-      field("code", t.code);
-      field("name", t.name);
-      field("gender", t.gender);
-      field("phone", t.phone);
-      field("subjects", t.subjects);
-      field("maxPerWeek", t.maxPerWeek);
-      field("maxPerDay", t.maxPerDay);
-      out_.key("unavailable");
-      texts(t.unavailable);
-    });
-    list("lessons", doc.lessons, [&](const Lesson& l) {
-      field("id", l.id);
-      field("classId", l.classId);
-      field("subjectId", l.subjectId);
-      field("teacherId", l.teacherId);
-      field("hoursOverride", l.hoursOverride);
-      boolean("manual", l.manual);
-    });
-    list("fixed", doc.fixed, [&](const FixedLesson& f) {
-      field("id", f.id);
-      field("lessonId", f.lessonId);
-      field("day", f.day);
-      field("period", f.period);
-    });
-    out_.key("rules");
-    out_.beginObject();
-    field("maxPerDayDefault", doc.rules.maxPerDayDefault);
-    field("teacherMaxPerDay", doc.rules.teacherMaxPerDay);
-    field("teacherMaxPerWeek", doc.rules.teacherMaxPerWeek);
-    field("maxGapConsecutive", doc.rules.maxGapConsecutive);
-    number("timeLimit", doc.rules.timeLimit);
-    field("seed", doc.rules.seed);
-    out_.endObject();
-    if (doc.timetable) {
-      out_.key("timetable");
-      timetable(*doc.timetable);
-    } else if (doc.timetableKey) {
-      out_.key("timetable");
-      out_.null();
+    for (int i = 0; i < kDocumentSectionCount; ++i) {
+      auto section = static_cast<DocumentSection>(i);
+      if (!sectionPresent(doc, section)) continue;
+      out_.key(documentSectionKey(section));
+      value(doc, section);
     }
     out_.endObject();
+  }
+
+  // The value of one top-level key.
+  void value(const SchoolDocument& doc, DocumentSection section) {
+    switch (section) {
+      case DocumentSection::kFormat: return out_.string(doc.format);
+      case DocumentSection::kVersion: return out_.whole(doc.version);
+      case DocumentSection::kSchool: return school(doc.school);
+      case DocumentSection::kDays:
+        return records(doc.days, [&](const Day& d) {
+          field("name", d.name);
+          boolean("active", d.active);
+        });
+      case DocumentSection::kShifts:
+        return records(doc.shifts, [&](const Shift& s) {
+          field("id", s.id);
+          field("name", s.name);
+          field("start", s.start);
+          field("duration", s.duration);
+          field("gap", s.gap);
+          field("periods", s.periods);
+          field("bigBreakAfter", s.bigBreakAfter);
+          field("bigBreakDuration", s.bigBreakDuration);
+        });
+      case DocumentSection::kRooms:
+        return records(doc.rooms, [&](const Room& r) {
+          field("id", r.id);
+          field("name", r.name);
+          field("capacity", r.capacity);
+        });
+      case DocumentSection::kSubjects:
+        return records(doc.subjects, [&](const Subject& s) {
+          field("id", s.id);
+          field("code", s.code);
+          field("name", s.name);
+          field("short", s.shortName);
+          field("color", s.color);
+          field("maxPerDay", s.maxPerDay);
+          boolean("double", s.isDouble);
+          field("roomId", s.roomId);
+          field("roomHours", s.roomHours);
+          field("area", s.area);
+          field("pref", s.pref);
+          boolean("sameGenderTeacher", s.sameGenderTeacher);
+        });
+      case DocumentSection::kPlan:
+        out_.beginObject();
+        list("columns", doc.plan.columns, [&](const PlanColumn& c) {
+          field("id", c.id);
+          field("grade", c.grade);
+          field("section", c.section);
+          field("source", c.source);
+        });
+        list("rows", doc.plan.rows, [&](const PlanRow& r) {
+          field("subjectId", r.subjectId);
+          out_.key("hours");
+          out_.beginObject();
+          for (const auto& [column, hours] : r.hours) field(column, hours);
+          out_.endObject();
+        });
+        return out_.endObject();
+      case DocumentSection::kClasses:
+        return records(doc.classes, [&](const SchoolClass& c) {
+          field("id", c.id);
+          field("name", c.name);
+          field("grade", c.grade);
+          field("section", c.section);
+          field("gender", c.gender);
+          field("shiftId", c.shiftId);
+          field("room", c.room);
+          field("directorId", c.directorId);
+        });
+      case DocumentSection::kTeachers:
+        return records(doc.teachers, [&](const Teacher& t) {
+          field("id", t.id);
+          field("code", t.code);
+          field("name", t.name);
+          field("gender", t.gender);
+          field("phone", t.phone);
+          field("subjects", t.subjects);
+          field("maxPerWeek", t.maxPerWeek);
+          field("maxPerDay", t.maxPerDay);
+          out_.key("unavailable");
+          texts(t.unavailable);
+        });
+      case DocumentSection::kLessons:
+        return records(doc.lessons, [&](const Lesson& l) {
+          field("id", l.id);
+          field("classId", l.classId);
+          field("subjectId", l.subjectId);
+          field("teacherId", l.teacherId);
+          field("hoursOverride", l.hoursOverride);
+          boolean("manual", l.manual);
+        });
+      case DocumentSection::kFixed:
+        return records(doc.fixed, [&](const FixedLesson& f) {
+          field("id", f.id);
+          field("lessonId", f.lessonId);
+          field("day", f.day);
+          field("period", f.period);
+        });
+      case DocumentSection::kRules:
+        out_.beginObject();
+        field("maxPerDayDefault", doc.rules.maxPerDayDefault);
+        field("teacherMaxPerDay", doc.rules.teacherMaxPerDay);
+        field("teacherMaxPerWeek", doc.rules.teacherMaxPerWeek);
+        field("maxGapConsecutive", doc.rules.maxGapConsecutive);
+        number("timeLimit", doc.rules.timeLimit);
+        field("seed", doc.rules.seed);
+        return out_.endObject();
+      case DocumentSection::kTimetable:
+        if (doc.timetable) return timetable(*doc.timetable);
+        return out_.null();
+    }
   }
 
  private:
@@ -811,8 +835,7 @@ class DocumentWriter {
   }
 
   template <typename T, typename F>
-  void list(const char* name, const std::vector<T>& items, F&& record) {
-    out_.key(name);
+  void records(const std::vector<T>& items, F&& record) {
     out_.beginArray();
     for (const T& item : items) {
       out_.beginObject();
@@ -820,6 +843,11 @@ class DocumentWriter {
       out_.endObject();
     }
     out_.endArray();
+  }
+  template <typename T, typename F>
+  void list(const char* name, const std::vector<T>& items, F&& record) {
+    out_.key(name);
+    records(items, std::forward<F>(record));
   }
 
   void texts(const std::vector<std::string>& items) {
@@ -880,8 +908,55 @@ Result<SchoolDocument> documentFromJson(const nlohmann::ordered_json& value) { r
 Result<SchoolDocument> documentFromJson(const nlohmann::json& value) { return parseDocument(value.dump()); }
 
 std::string serialiseDocument(const SchoolDocument& doc) {
-  TextOut out(expectedTextSize(doc));
+  TextOut out(expectedTextSize(doc), /*pretty=*/true);
   DocumentWriter<TextOut> writer(out, LogoInJson::kDataUrl);
+  writer.document(doc);
+  return out.take();
+}
+
+void appendJsonString(std::string& out, std::string_view text) { appendQuoted(out, text); }
+
+const char* documentSectionKey(DocumentSection section) {
+  static constexpr const char* kKeys[kDocumentSectionCount] = {
+      "format", "version", "school",  "days",    "shifts", "rooms", "subjects",
+      "plan",   "classes", "teachers", "lessons", "fixed",  "rules", "timetable"};
+  return kKeys[static_cast<int>(section)];
+}
+
+bool sectionPresent(const SchoolDocument& doc, DocumentSection section) {
+  return section != DocumentSection::kTimetable || doc.timetable || doc.timetableKey;
+}
+
+bool sameSection(const SchoolDocument& a, const SchoolDocument& b, DocumentSection section) {
+  switch (section) {
+    case DocumentSection::kFormat: return a.format == b.format;
+    case DocumentSection::kVersion: return a.version == b.version;
+    case DocumentSection::kSchool: return a.school == b.school;
+    case DocumentSection::kDays: return a.days == b.days;
+    case DocumentSection::kShifts: return a.shifts == b.shifts;
+    case DocumentSection::kRooms: return a.rooms == b.rooms;
+    case DocumentSection::kSubjects: return a.subjects == b.subjects;
+    case DocumentSection::kPlan: return a.plan == b.plan;
+    case DocumentSection::kClasses: return a.classes == b.classes;
+    case DocumentSection::kTeachers: return a.teachers == b.teachers;
+    case DocumentSection::kLessons: return a.lessons == b.lessons;
+    case DocumentSection::kFixed: return a.fixed == b.fixed;
+    case DocumentSection::kRules: return a.rules == b.rules;
+    case DocumentSection::kTimetable: return a.timetable == b.timetable && a.timetableKey == b.timetableKey;
+  }
+  return false;
+}
+
+std::string compactSectionJson(const SchoolDocument& doc, DocumentSection section, LogoInJson logo) {
+  TextOut out(256, /*pretty=*/false);
+  DocumentWriter<TextOut> writer(out, logo);
+  writer.value(doc, section);
+  return out.take();
+}
+
+std::string compactDocumentJson(const SchoolDocument& doc, LogoInJson logo) {
+  TextOut out(expectedTextSize(doc), /*pretty=*/false);
+  DocumentWriter<TextOut> writer(out, logo);
   writer.document(doc);
   return out.take();
 }

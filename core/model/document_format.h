@@ -52,6 +52,25 @@ enum class LogoInJson {
 // The document as a JSON value with the file's keys (key order is nlohmann's).
 nlohmann::json documentToJson(const SchoolDocument& doc, LogoInJson logo = LogoInJson::kDataUrl);
 
+// The top-level keys of a school file, in file order. Writers build a file or a snapshot
+// section by section, so a snapshot can reuse the text of sections that did not change.
+enum class DocumentSection {
+  kFormat, kVersion, kSchool, kDays, kShifts, kRooms, kSubjects,
+  kPlan, kClasses, kTeachers, kLessons, kFixed, kRules, kTimetable,
+};
+inline constexpr int kDocumentSectionCount = 14;
+const char* documentSectionKey(DocumentSection section);
+// Every section is always written except a timetable that was absent from the file.
+bool sectionPresent(const SchoolDocument& doc, DocumentSection section);
+bool sameSection(const SchoolDocument& a, const SchoolDocument& b, DocumentSection section);
+// The value of one section / the whole document as JSON text without white space.
+std::string compactSectionJson(const SchoolDocument& doc, DocumentSection section,
+                               LogoInJson logo = LogoInJson::kDataUrl);
+std::string compactDocumentJson(const SchoolDocument& doc, LogoInJson logo = LogoInJson::kDataUrl);
+
+// Appends text as a JSON string literal, escaped as JSON.stringify escapes it.
+void appendJsonString(std::string& out, std::string_view text);
+
 // Numbers the way JavaScript's JSON.stringify writes them: 60 -> "60", 1.5 -> "1.5",
 // shortest text that reads back as the same double.
 std::string formatJsonNumber(double value);

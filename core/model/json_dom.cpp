@@ -152,8 +152,23 @@ struct Document::Parser {
       }
     }
     if (pos >= s.size()) return false;
+    // Escapes: decode into a string of our own, copying the plain runs between them whole.
     std::string decoded(s.substr(start, pos - start));
     while (pos < s.size()) {
+      std::size_t run = pos;
+      while (pos + 8 <= s.size() && plainAscii8(s.data() + pos)) pos += 8;
+      while (pos < s.size()) {
+        auto c = static_cast<unsigned char>(s[pos]);
+        if (c == '"' || c == '\\' || c < 0x20) break;
+        if (c < 0x80) {
+          ++pos;
+        } else if (!utf8Sequence()) {
+          return false;
+        }
+        if (pos + 8 <= s.size() && plainAscii8(s.data() + pos)) break;
+      }
+      decoded.append(s.data() + run, pos - run);
+      if (pos >= s.size()) return false;
       auto c = static_cast<unsigned char>(s[pos]);
       if (c == '"') {
         ++pos;
@@ -161,17 +176,9 @@ struct Document::Parser {
         out = doc.decoded_.back();
         return true;
       }
-      if (c < 0x20) return false;
-      if (c >= 0x80) {
-        std::size_t from = pos;
-        if (!utf8Sequence()) return false;
-        decoded.append(s.data() + from, pos - from);
-        continue;
-      }
       if (c != '\\') {
-        decoded.push_back(static_cast<char>(c));
-        ++pos;
-        continue;
+        if (c < 0x20) return false;
+        continue;  // more plain text after an 8-byte block
       }
       if (++pos >= s.size()) return false;
       char e = s[pos++];

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace quorvel::json_dom {
 namespace {
@@ -43,6 +44,20 @@ TEST(JsonDom, DecodesStringsAndKeepsPlainOnesInPlace) {
   EXPECT_GE(plain.text.data(), text.data());  // a view into the text, not a copy
   EXPECT_LT(plain.text.data(), text.data() + text.size());
   EXPECT_EQ(dom.item(dom.root(), 1).text, "tab\there é 😀 \"q\" \\ /");
+}
+
+TEST(JsonDom, DecodesEscapesWhereverTheyFallInALongString) {
+  // Plain runs are copied eight bytes at a time; an escape or a multi-byte character may sit
+  // at any offset of such a block.
+  for (std::string piece : {"\\n", "\\\"", "\\u00e9", "é", "\\ud83d\\ude00", "€"}) {
+    for (std::size_t at = 0; at < 20; ++at) {
+      std::string inner = std::string(at, 'x') + piece + std::string(19 - at, 'y') + "\\t" + std::string(at, 'z');
+      Document dom;
+      ASSERT_TRUE(dom.parse("\"" + inner + "\"")) << inner;
+      std::string expected = nlohmann::json::parse("\"" + inner + "\"").get<std::string>();
+      EXPECT_EQ(dom.root().text, expected) << inner;
+    }
+  }
 }
 
 TEST(JsonDom, NumbersAreDoublesAsInJavaScript) {

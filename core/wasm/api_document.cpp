@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/edit/actions.h"
+#include "core/edit/snapshot.h"
+#include "core/model/json_dom.h"
 #include "core/model/document_format.h"
 #include "core/model/ids.h"
 #include "core/wasm/api.h"
@@ -99,7 +101,50 @@ json serialise(const json&) {
   return json{{"text", serialiseDocument(*doc)}, {"revision", documentStore().revision()}};
 }
 
+SnapshotWriter& snapshotWriter() {
+  static SnapshotWriter writer;
+  return writer;
+}
+
+std::string rawOpenText(std::string_view argsJson) {
+  const char* call = "store.openText";
+  json_dom::Document args;
+  if (!args.parse(argsJson) || args.root().kind != json_dom::Kind::kObject) invalidArguments(call);
+  const json_dom::Value* text = args.member(args.root(), "text");
+  const json_dom::Value* path = args.member(args.root(), "path");
+  if (!text || text->kind != json_dom::Kind::kString) invalidArguments(call);
+  std::optional<std::string> openedPath;
+  if (path && path->kind == json_dom::Kind::kString) {
+    openedPath = std::string(path->text);
+  } else if (path && path->kind != json_dom::Kind::kNull) {
+    invalidArguments(call);
+  }
+  auto doc = parseDocument(text->text);
+  if (!doc) throw ApiFailure{doc.error()};
+  documentStore().open(std::move(doc).value(), std::move(openedPath));
+  return storeStateJson(documentStore()).dump();
+}
+
+std::string rawSnapshot(std::string_view) { return snapshotWriter().text(documentStore().current()); }
+
+std::string rawSerialise(std::string_view) {
+  const SchoolDocument* doc = documentStore().document();
+  if (!doc) throw ApiFailure{"Nenhuma escola aberta."};
+  std::string text = serialiseDocument(*doc);
+  std::string reply = "{\"text\":";
+  reply.reserve(text.size() + text.size() / 8 + 64);
+  appendJsonString(reply, text);
+  reply += ",\"revision\":" + std::to_string(documentStore().revision()) + "}";
+  return reply;
+}
+
 }  // namespace
+
+void registerRawDocumentApi(RawHandlerTable& table) {
+  table["store.openText"] = rawOpenText;
+  table["store.snapshot"] = rawSnapshot;
+  table["store.serialise"] = rawSerialise;
+}
 
 void registerDocumentApi(HandlerTable& table) {
   table["store.openText"] = openText;

@@ -5,6 +5,11 @@
 //                                                return storeStateJson(documentStore()); };
 #pragma once
 
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "core/edit/store.h"
@@ -13,5 +18,14 @@ namespace quorvel::api {
 
 // {open, path, dirty, canUndo, canRedo, undoCount, redoCount, revision}
 nlohmann::json storeStateJson(const DocumentStore& store);
+
+// Calls whose argument or value is a large JSON text (the whole file, the snapshot): they
+// answer exactly as the calls of the same name in registerDocumentApi, without building
+// a JSON tree of a 4 MB text. A raw handler gets the arguments as JSON text and returns
+// the reply's value as JSON text; it signals a user-facing failure with ApiFailure.
+// Served by api::call ahead of the ordinary table once it consults this one.
+using RawHandler = std::function<std::string(std::string_view argsJson)>;
+using RawHandlerTable = std::map<std::string, RawHandler, std::less<>>;
+void registerRawDocumentApi(RawHandlerTable& table);  // store.openText, store.snapshot, store.serialise
 
 }  // namespace quorvel::api

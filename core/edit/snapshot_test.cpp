@@ -1,0 +1,132 @@
+#include "core/edit/snapshot.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/wasm/api.h"
+#include "core/wasm/api_document.h"
+
+namespace quorvel {
+namespace {
+
+using nlohmann::json;
+
+SchoolDocument sample() {
+  SchoolDocument doc;
+  doc.school.name = "Escola Primária de Xipamanine";
+  doc.school.logo = std::make_shared<const std::string>("data:image/png;base64,AAAA");
+  doc.days = {{"Segunda-feira", true}, {"Terça-feira", true}, {"Quarta-feira", true},
+              {"Quinta-feira", true}, {"Sexta-feira", true}, {"Sábado", false}};
+  doc.shifts.push_back({"sh", "Manhã", "07:00", 45, 5, 6, 3, 20});
+  doc.subjects.push_back({});
+  doc.subjects[0].id = "s1";
+  doc.subjects[0].name = "Matemática";
+  doc.plan.columns.push_back({"c1", 1, "", "PCEP"});
+  doc.plan.rows.push_back({"s1", {{"c1", 5}}});
+  doc.lessons.push_back({"l1", "k1", "s1", std::nullopt, std::nullopt, false});
+  doc.timetable = Timetable{};
+  doc.timetable->placements.push_back({"l1", 0, 0, 2, true, std::nullopt});
+  return doc;
+}
+
+json expectedSnapshot(const DocumentStore& store) {
+  return store.document() ? documentToJson(*store.document(), LogoInJson::kPlaceholder) : json();
+}
+
+TEST(SnapshotWriter, FollowsEveryKindOfChange) {
+  DocumentStore store;
+  SnapshotWriter writer;
+  EXPECT_EQ(writer.text(store.current()), "null");
+  store.open(sample(), "/a.horario");
+  EXPECT_EQ(json::parse(writer.text(store.current())), expectedSnapshot(store));
+  EXPECT_EQ(json::parse(writer.text(store.current()))["school"]["logo"], "(logo)");
+  const std::function<void(SchoolDocument&)> changes[] = {
+      [](SchoolDocument& d) { d.school.name = "Outro nome"; },
+      [](SchoolDocument& d) { d.school.logo.reset(); },
+      [](SchoolDocument& d) { d.days[5].active = true; },
+      [](SchoolDocument& d) { d.shifts[0].periods = 7; },
+      [](SchoolDocument& d) { d.rooms.push_back({"r", "Laboratório", 2}); },
+      [](SchoolDocument& d) { d.subjects[0].roomHours = 3; },
+      [](SchoolDocument& d) { d.plan.rows[0].hours.emplace_back("c2", std::nullopt); },
+      [](SchoolDocument& d) { d.classes.push_back({"k1", "1.ª A", 1, "", "X", "sh", "", std::nullopt}); },
+      [](SchoolDocument& d) { d.teachers.push_back({"t", "AB", "Ana", "F", "", "", 20, std::nullopt, {}}); },
+      [](SchoolDocument& d) { d.lessons[0].teacherId = "t"; },
+      [](SchoolDocument& d) { d.fixed.push_back({"f", "l1", 1, 2}); },
+      [](SchoolDocument& d) { d.rules.timeLimit = 90.5; },
+      [](SchoolDocument& d) { d.timetable->placements[0].inRoom = false; },
+      [](SchoolDocument& d) { d.timetable.reset(); },
+      [](SchoolDocument& d) { d.timetableKey = false; },
+      [](SchoolDocument& d) { d.version = 0; },
+  };
+  for (std::size_t i = 0; i < std::size(changes); ++i) {
+    store.update(changes[i]);
+    EXPECT_EQ(json::parse(writer.text(store.current())), expectedSnapshot(store)) << "change " << i;
+  }
+  EXPECT_FALSE(json::parse(writer.text(store.current())).contains("timetable"));
+  while (store.undo()) EXPECT_EQ(json::parse(writer.text(store.current())), expectedSnapshot(store));
+  store.close();
+  EXPECT_EQ(writer.text(store.current()), "null");
+}
+
+// The raw calls must answer exactly as the ordinary ones; only their speed differs.
+class RawDocumentApi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    api::registerRawDocumentApi(raw_);
+    api::call("store.close", "{}");
+  }
+  void TearDown() override { api::call("store.close", "{}"); }
+
+  // The reply api::call would give for a raw handler.
+  std::string rawCall(const std::string& name, const std::string& args) {
+    try {
+      return json{{"ok", true}, {"value", json::parse(raw_.at(name)(args))}}.dump();
+    } catch (const api::ApiFailure& failure) {
+      return json{{"ok", false}, {"error", failure.message}}.dump();
+    }
+  }
+  void expectSame(const std::string& name, const std::string& args) {
+    std::string ordinary = api::call(name, args);
+    std::string viaRaw = rawCall(name, args);
+    if (name == "store.openText") api::call("store.close", "{}");  // both opened: compare states
+    EXPECT_EQ(json::parse(viaRaw).value("ok", false), json::parse(ordinary).value("ok", false)) << name << args;
+    if (json::parse(ordinary).contains("value") && json::parse(ordinary)["value"].is_object() &&
+        json::parse(ordinary)["value"].contains("revision")) {
+      // Revisions differ by design when both open the same text.
+      auto a = json::parse(ordinary)["value"];
+      auto b = json::parse(viaRaw)["value"];
+      a.erase("revision");
+      b.erase("revision");
+      EXPECT_EQ(a, b) << name;
+    } else {
+      EXPECT_EQ(json::parse(viaRaw), json::parse(ordinary)) << name << args;
+    }
+  }
+
+  api::RawHandlerTable raw_;
+};
+
+TEST_F(RawDocumentApi, AnswersAsTheOrdinaryCalls) {
+  std::string text = serialiseDocument(sample());
+  expectSame("store.snapshot", "{}");
+  expectSame("store.serialise", "{}");
+  expectSame("store.openText", json{{"text", text}, {"path", "/a.horario"}}.dump());
+  expectSame("store.openText", json{{"text", text}, {"path", nullptr}}.dump());
+  expectSame("store.openText", json{{"text", "{"}, {"path", nullptr}}.dump());
+  expectSame("store.openText", json{{"text", R"({"format":"quorvel","version":1})"}, {"path", nullptr}}.dump());
+  expectSame("store.openText", json{{"path", nullptr}}.dump());
+  expectSame("store.openText", json{{"text", text}, {"path", 3}}.dump());
+  expectSame("store.openText", "[]");
+  api::call("store.openText", json{{"text", text}, {"path", "/a.horario"}}.dump());
+  expectSame("store.snapshot", "{}");
+  api::call("store.apply", R"({"action":{"type":"school.set","field":"name","value":"Nova \"escola\""}})");
+  expectSame("store.snapshot", "{}");
+  expectSame("store.serialise", "{}");
+  api::call("store.undo", "{}");
+  expectSame("store.snapshot", "{}");
+  EXPECT_EQ(json::parse(rawCall("store.serialise", "{}"))["value"]["text"], text);
+}
+
+}  // namespace
+}  // namespace quorvel
