@@ -44,19 +44,16 @@ class Baseline {
     struct FirstNew : verify_internal::ConflictSink {
       const Baseline& base;
       std::vector<int> left;
-      std::string key;  // reused: comparing thousands of conflicts allocates nothing
       std::optional<std::string> found;
       explicit FirstNew(const Baseline& b) : base(b), left(b.counts_) {}
-      bool add(std::string_view code, const std::string& message, const verify_internal::CellSpec&) override {
-        key.assign(code);
-        key += '\x1f';
-        key += message;
-        const auto it = base.slots_.find(key);
-        if (it != base.slots_.end() && left[static_cast<std::size_t>(it->second)] > 0) {
-          --left[static_cast<std::size_t>(it->second)];
+      bool add(std::string_view code, const verify_internal::ConflictToken& token,
+               const verify_internal::MessageSource& message, const verify_internal::CellSpec&) override {
+        const int slot = base.slotOf(code, token, message);
+        if (slot >= 0 && left[static_cast<std::size_t>(slot)] > 0) {
+          --left[static_cast<std::size_t>(slot)];
           return true;
         }
-        found = message;
+        found = message.text();
         return false;
       }
     } sink(*this);
@@ -65,8 +62,27 @@ class Baseline {
   }
 
  private:
+  // The baseline slot of a conflict's code and message, -1 when the baseline has none. The
+  // text is written and looked up once per token; after that a token costs one look-up
+  // of five numbers, which is what keeps a map over a timetable with thousands of conflicts
+  // quick.
+  int slotOf(std::string_view code, const verify_internal::ConflictToken& token,
+             const verify_internal::MessageSource& message) const {
+    const auto cached = tokens_.find(token);
+    if (cached != tokens_.end()) return cached->second;
+    key_.assign(code);
+    key_ += '\x1f';
+    key_ += message.text();
+    const auto it = slots_.find(key_);
+    const int slot = it == slots_.end() ? -1 : it->second;
+    tokens_.emplace(token, slot);
+    return slot;
+  }
+
   std::unordered_map<std::string, int> slots_;  // code and message -> index into counts_
   std::vector<int> counts_;
+  mutable std::unordered_map<verify_internal::ConflictToken, int, verify_internal::ConflictTokenHash> tokens_;
+  mutable std::string key_;
 };
 
 // A placement key taken apart once, so that finding its placement builds no strings.

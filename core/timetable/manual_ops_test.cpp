@@ -1,5 +1,9 @@
 #include "core/timetable/manual_ops.h"
 
+#include <algorithm>
+#include <random>
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "core/timetable/test_school.h"
@@ -207,6 +211,103 @@ TEST_F(ManualOps, LockedSelectionRefusesEveryCellAndSaturdayIsNotASchoolDay) {
   EXPECT_FALSE(shiftPeriodCount(doc, "gone"));
   doc.classes[0].shiftId = "nowhere";
   EXPECT_FALSE(shiftPeriodCount(doc, "8A-mat"));
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// The operations reach their verdict through a shared model, a reused workspace and a cache of
+// messages by token; acceptIfNoNewConflicts goes the plain way (two verifications, a multiset
+// difference). On random timetables full of conflicts both must agree on every cell.
+TEST(ManualOpsProperty, TargetMapsAgreeWithThePlainAcceptanceRule) {
+  std::mt19937 rng(99);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const std::vector<int> days = {0, 1, 2, 3, 4};
+  int refusedByConflict = 0;
+  for (int round = 0; round < 60; ++round) {
+    SchoolDocument doc = testing::testSchool();
+    doc.classes[2].shiftId = "m";  // everyone in the morning: more clashes
+    doc.rules.maxPerDayDefault = 1 + pick(2);
+    doc.teachers[pick(3)].unavailable = {"0|m|" + std::to_string(pick(6)), "2|m|" + std::to_string(pick(6))};
+    if (pick(2)) doc.subjects[1].roomHours = pick(3);
+    std::vector<Placement> list;
+    for (int k = 12 + pick(14); k > 0; --k) {
+      Placement p = testing::block(doc.lessons[pick(9)].id, pick(5), pick(6), 1 + pick(2));
+      if (pick(8) == 0) p.locked = true;
+      list.push_back(p);
+    }
+    const Placement& chosen = list[pick(static_cast<int>(list.size()))];
+    const TargetMap map = candidateTargets(doc, list, {placementKey(chosen), chosen.lessonId, chosen.length}, days, 6);
+    for (const auto& [cell, state] : map) {
+      const Whole day = std::stoll(cell.substr(0, 1));
+      const Whole period = std::stoll(cell.substr(2));
+      const EditResult direct = movePlacement(doc, list, placementKey(chosen), day, period);
+      ASSERT_EQ(state.ok, direct.ok) << round << " " << cell;
+      ASSERT_EQ(state.reason, direct.reason) << round << " " << cell;
+      const std::set<std::string> fixedReasons = {
+          "Aula não encontrada.", "A aula está trancada. Destranque-a primeiro.", "O bloco não cabe nesse tempo.",
+          "Esse dia não é lectivo.", "O destino tem uma aula trancada.",
+          "O destino já está ocupado por outra aula desta turma."};
+      if (direct.ok || fixedReasons.count(*direct.reason)) continue;
+      // Refused by a conflict: rebuild the moved (or swapped) list by hand and ask the plain
+      // rule for its verdict.
+      // The operations act on the first block with the key (a random list may repeat one).
+      const std::size_t at = static_cast<std::size_t>(
+          std::find_if(list.begin(), list.end(), [&](const Placement& p) { return placementKey(p) == placementKey(chosen); }) -
+          list.begin());
+      auto classOf = [&](const Placement& p) {
+        return std::find_if(doc.lessons.begin(), doc.lessons.end(), [&](const Lesson& l) { return l.id == p.lessonId; })
+            ->classId;
+      };
+      std::vector<std::size_t> others;
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i == at || classOf(list[i]) != classOf(list[at]) || list[i].day != day) continue;
+        if (list[i].period < period + list[at].length && period < list[i].period + list[i].length) others.push_back(i);
+      }
+      std::vector<Placement> after = list;
+      if (others.size() == 1) {  // the swap partner takes the moved block's place
+        after[others[0]].day = list[at].day, after[others[0]].period = list[at].period;
+      }
+      after[at].day = day, after[at].period = period;
+      const EditResult plain = acceptIfNoNewConflicts(doc, list, after);
+      ASSERT_FALSE(plain.ok) << round << " " << cell;
+      EXPECT_EQ(plain.reason, direct.reason) << round << " " << cell;
+      ++refusedByConflict;
+    }
+    const std::vector<MissingBlock> missing = missingBlocks(doc, list);
+    if (missing.empty()) continue;
+    const MissingBlock& m = missing[pick(static_cast<int>(missing.size()))];
+    for (const auto& [cell, state] : candidateTargets(doc, list, {std::nullopt, m.lessonId, m.blockLength}, days, 6)) {
+      const Whole day = std::stoll(cell.substr(0, 1));
+      const Whole period = std::stoll(cell.substr(2));
+      const EditResult direct = placeMissingBlock(doc, list, m.lessonId, m.blockLength, day, period);
+      ASSERT_EQ(state.ok, direct.ok) << round << " " << cell;
+      ASSERT_EQ(state.reason, direct.reason) << round << " " << cell;
+      // placeMissingBlock has no swap: its verdict is the plain rule's on the appended list.
+      if (!direct.ok && direct.reason->find(" tempo") == std::string::npos && direct.reason->find("turma") == std::string::npos) {
+        continue;
+      }
+      std::vector<Placement> after = list;
+      Placement added = testing::block(m.lessonId, day, period, m.blockLength);
+      const Whole needed = roomPeriodsNeeded(doc, *std::find_if(doc.lessons.begin(), doc.lessons.end(),
+                                                                 [&](const Lesson& l) { return l.id == m.lessonId; }));
+      Whole used = 0;
+      for (const Placement& p : list) used += p.lessonId == m.lessonId && countsInRoom(doc, p) ? p.length : 0;
+      added.inRoom = needed - used >= m.blockLength;
+      after.push_back(added);
+      const EditResult plain = acceptIfNoNewConflicts(doc, list, after);
+      if (direct.ok) {
+        EXPECT_TRUE(plain.ok) << round << " " << cell;
+        EXPECT_EQ(direct.placements.back().inRoom, added.inRoom);
+      } else if (direct.reason != "O bloco não cabe nesse tempo.") {
+        EXPECT_EQ(plain.reason, direct.reason) << round << " " << cell;
+      }
+    }
+  }
+  EXPECT_GT(refusedByConflict, 50);
 }
 
 }  // namespace

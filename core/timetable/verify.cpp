@@ -8,6 +8,7 @@
 #include <set>
 #include <unordered_set>
 #include <tuple>
+#include <type_traits>
 
 #include "core/model/study_plan.h"
 #include "core/timetable/problem.h"
@@ -351,21 +352,24 @@ void Verifier::check(const std::vector<Placement>& placements, ConflictSink& sin
                 << (l.subject >= 0 ? m.subjects[static_cast<std::size_t>(l.subject)].name : "?");
     return msg;
   };
-  auto emit = [&](std::string_view code, const CellSpec& cell) { return sink.add(code, msg.text, cell); };
+  // The message is written only when the sink asks for it (see MessageSource).
+  auto emit = [&](std::string_view code, const ConflictToken& token, const CellSpec& cell, auto&& write) {
+    using Write = std::remove_reference_t<decltype(write)>;
+    const MessageSource source(&msg.text, &write, [](void* f) { (*static_cast<Write*>(f))(); });
+    return sink.add(code, token, source, cell);
+  };
 
   for (std::size_t position = 0; position < placements.size(); ++position) {
     const Placement& g = placements[position];
     const int lessonIndex = lessonIndices ? (*lessonIndices)[position] : m.findLesson(g.lessonId);
     if (lessonIndex < 0) {
-      msg.start() << "Aula de uma atribuição que já não existe.";
-      if (!emit("unknown", noCell)) return;
+      if (!emit("unknown", {0}, noCell, [&] { msg.start() << "Aula de uma atribuição que já não existe."; })) return;
       continue;
     }
     const ModelLesson& t = m.lessons[static_cast<std::size_t>(lessonIndex)];
     const ModelClass* c = t.schoolClass >= 0 ? &m.classes[static_cast<std::size_t>(t.schoolClass)] : nullptr;
     if (!c || c->shift < 0) {
-      label(t) << ": turma ou turno inexistente.";
-      if (!emit("unknown", noCell)) return;
+      if (!emit("unknown", {1, lessonIndex}, noCell, [&] { label(t) << ": turma ou turno inexistente."; })) return;
       continue;
     }
     const ModelShift& s = m.shifts[static_cast<std::size_t>(c->shift)];
@@ -383,47 +387,57 @@ void Verifier::check(const std::vector<Placement>& placements, ConflictSink& sin
     };
 
     if (!m.isActiveDay(g.day)) {
-      label(t) << ": aula num dia não lectivo.";
-      if (!emit("day", cell(g.period))) return;
+      if (!emit("day", {2, lessonIndex}, cell(g.period), [&] { label(t) << ": aula num dia não lectivo."; })) return;
     }
     const Whole shiftLength = static_cast<Whole>(s.periods.size());
     if (g.period < 0 || g.period + g.length > shiftLength) {
-      label(t) << ": tempo fora do turno.";
-      if (!emit("period", cell(g.period))) return;
+      if (!emit("period", {3, lessonIndex}, cell(g.period), [&] { label(t) << ": tempo fora do turno."; })) return;
       continue;
     }
     if (g.length == 2) {
       const PeriodSlot& first = s.periods[static_cast<std::size_t>(g.period)];
       const PeriodSlot& second = s.periods[static_cast<std::size_t>(g.period + 1)];
       if (second.start - first.end > m.maxGapConsecutive) {
-        label(t) << ": tempo duplo atravessa um intervalo.";
-        if (!emit("double", cell(g.period))) return;
+        if (!emit("double", {4, lessonIndex}, cell(g.period),
+                  [&] { label(t) << ": tempo duplo atravessa um intervalo."; })) {
+          return;
+        }
       }
     }
     const bool inRoom = m.countsInRoom(t, g);
     const bool subjectHasRoom = t.subject >= 0 && m.subjects[static_cast<std::size_t>(t.subject)].hasRoom;
     const int room = inRoom ? m.subjects[static_cast<std::size_t>(t.subject)].room : -1;
     if (g.inRoom.value_or(false) && !subjectHasRoom) {
-      label(t) << ": marcada numa sala especial que a disciplina não tem.";
-      if (!emit("room_flag", cell(g.period))) return;
+      if (!emit("room_flag", {5, lessonIndex}, cell(g.period),
+                [&] { label(t) << ": marcada numa sala especial que a disciplina não tem."; })) {
+        return;
+      }
     }
     if (inRoom) lessonRoomPeriods[static_cast<std::size_t>(t.slot)] += g.length;
 
     for (Whole i = g.period; i < g.period + g.length; ++i) {
       if (classTaken.add({t.schoolClass, g.day, 0, i}, 1) > 0) {
-        msg.start() << "A turma " << c->name << " tem duas aulas no mesmo tempo (" << dayName(g.day) << ", "
-                    << i + 1 << ".º tempo).";
-        if (!emit("class", cell(i))) return;
+        if (!emit("class", {6, t.schoolClass, 0, g.day, i}, cell(i), [&] {
+              msg.start() << "A turma " << c->name << " tem duas aulas no mesmo tempo (" << dayName(g.day) << ", "
+                          << i + 1 << ".º tempo).";
+            })) {
+          return;
+        }
       }
       if (b) {
         if (teacherTaken.add({t.teacher, g.day, c->shift, i}, 1) > 0) {
-          msg.start() << b->name << " está em duas turmas ao mesmo tempo (" << dayName(g.day) << ", " << s.name
-                      << ", " << i + 1 << ".º tempo).";
-          if (!emit("teacher", cell(i))) return;
+          if (!emit("teacher", {7, t.teacher, c->shift, g.day, i}, cell(i), [&] {
+                msg.start() << b->name << " está em duas turmas ao mesmo tempo (" << dayName(g.day) << ", "
+                            << s.name << ", " << i + 1 << ".º tempo).";
+              })) {
+            return;
+          }
         }
         if (m.isUnavailable(t.teacher, c->shift, g.day, i)) {
-          msg.start() << b->name << " tem aula num tempo em que está indisponível.";
-          if (!emit("unavailable", cell(i))) return;
+          if (!emit("unavailable", {8, t.teacher}, cell(i),
+                    [&] { msg.start() << b->name << " tem aula num tempo em que está indisponível."; })) {
+            return;
+          }
         }
       }
       if (room >= 0) roomUse.add({room, g.day, c->shift, i}, 1);
@@ -441,9 +455,12 @@ void Verifier::check(const std::vector<Placement>& placements, ConflictSink& sin
       spec.kind = CellSpec::Kind::Slot;
       spec.day = k.day;
       spec.period = k.period;
-      msg.start() << "A sala " << room.name << " tem " << count << " turmas ao mesmo tempo (lotação "
-                  << room.capacity << ").";
-      if (!emit("room", spec)) return;
+      if (!emit("room", {9, k.record, 0, count}, spec, [&] {
+            msg.start() << "A sala " << room.name << " tem " << count << " turmas ao mesmo tempo (lotação "
+                        << room.capacity << ").";
+          })) {
+        return;
+      }
     }
   }
 
@@ -465,8 +482,10 @@ void Verifier::check(const std::vector<Placement>& placements, ConflictSink& sin
       if (spec.hasClass) spec.classId = m.classes[static_cast<std::size_t>(l.schoolClass)].id;
       spec.day = k.day;
       spec.period = -1;
-      label(l) << ": " << count << " tempos no mesmo dia (máximo " << limit << ").";
-      if (!emit("daymax", spec)) return;
+      if (!emit("daymax", {10, k.record, 0, count}, spec,
+                [&] { label(l) << ": " << count << " tempos no mesmo dia (máximo " << limit << ")."; })) {
+        return;
+      }
     }
   }
 
@@ -475,28 +494,39 @@ void Verifier::check(const std::vector<Placement>& placements, ConflictSink& sin
     const Whole count = teacherDay.count(k);
     const Whole limit = b.maxPerDay.value_or(m.teacherMaxPerDay);
     if (count > limit) {
-      msg.start() << b.name << ": " << count << " tempos em " << dayName(k.day) << " (máximo " << limit << ").";
-      if (!emit("teacherday", noCell)) return;
+      if (!emit("teacherday", {11, k.record, 0, count, k.day}, noCell, [&] {
+            msg.start() << b.name << ": " << count << " tempos em " << dayName(k.day) << " (máximo " << limit << ").";
+          })) {
+        return;
+      }
     }
   }
 
-  for (const ModelLesson& l : m.lessons) {
+  for (std::size_t index = 0; index < m.lessons.size(); ++index) {
+    const ModelLesson& l = m.lessons[index];
+    const int lessonIndex = static_cast<int>(index);
     const Whole placed = lessonPeriods[static_cast<std::size_t>(l.slot)];
     if (placed > l.hours) {
-      label(l) << ": " << placed << " tempos no horário, mas só tem " << l.hours << ".";
-      if (!emit("excess", noCell)) return;
+      if (!emit("excess", {12, lessonIndex, 0, placed}, noCell,
+                [&] { label(l) << ": " << placed << " tempos no horário, mas só tem " << l.hours << "."; })) {
+        return;
+      }
     }
     const Whole inRoom = lessonRoomPeriods[static_cast<std::size_t>(l.slot)];
     if (inRoom > l.roomNeeded) {
-      label(l) << ": " << inRoom << " tempos na sala especial, mas a disciplina só precisa de " << l.roomNeeded
-               << ".";
-      if (!emit("room_excess", noCell)) return;
+      if (!emit("room_excess", {13, lessonIndex, 0, inRoom}, noCell, [&] {
+            label(l) << ": " << inRoom << " tempos na sala especial, mas a disciplina só precisa de " << l.roomNeeded
+                     << ".";
+          })) {
+        return;
+      }
     }
   }
 }
 
-bool CollectConflicts::add(std::string_view code, const std::string& message, const CellSpec& cell) {
-  all.push_back({std::string(code), message, cellsOf(cell)});
+bool CollectConflicts::add(std::string_view code, const ConflictToken&, const MessageSource& message,
+                           const CellSpec& cell) {
+  all.push_back({std::string(code), message.text(), cellsOf(cell)});
   return true;
 }
 

@@ -161,18 +161,64 @@ struct CellSpec {
 };
 std::vector<ConflictCell> cellsOf(const CellSpec& spec);
 
+// What a conflict's message is made of, as numbers: the rule (one number per message
+// template) and the records and figures it names. Within one model the same token always
+// gives the same message, so a caller comparing many lists can look the text up once per
+// token. (Two tokens may still give the same text, from two records of the same name.)
+struct ConflictToken {
+  int rule = 0;
+  int a = -1;  // class, teacher, lesson or room index
+  int b = 0;   // shift index
+  Whole c = 0;  // day or count
+  Whole d = 0;  // period or day
+  bool operator==(const ConflictToken&) const = default;
+};
+
+struct ConflictTokenHash {
+  std::size_t operator()(const ConflictToken& t) const {
+    std::size_t h = static_cast<std::size_t>(t.rule) * 0x9E3779B97F4A7C15ull;
+    for (std::size_t part : {static_cast<std::size_t>(t.a), static_cast<std::size_t>(t.b),
+                             static_cast<std::size_t>(t.c), static_cast<std::size_t>(t.d)}) {
+      h ^= part + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    }
+    return h;
+  }
+};
+
+// A conflict's message, written on first request into the verification's buffer; valid only
+// during the sink's add().
+class MessageSource {
+ public:
+  MessageSource(std::string* buffer, void* writer, void (*write)(void*))
+      : buffer_(buffer), writer_(writer), write_(write) {}
+  const std::string& text() const {
+    if (!written_) {
+      write_(writer_);
+      written_ = true;
+    }
+    return *buffer_;
+  }
+
+ private:
+  std::string* buffer_;
+  void* writer_;
+  void (*write_)(void*);
+  mutable bool written_ = false;
+};
+
 // Receives the conflicts one by one, in the verification's order; returning false stops the
-// verification there (the editor only wants the first conflict a change adds). The message
-// is only valid during the call.
+// verification there (the editor only wants the first conflict a change adds).
 class ConflictSink {
  public:
   virtual ~ConflictSink() = default;
-  virtual bool add(std::string_view code, const std::string& message, const CellSpec& cell) = 0;
+  virtual bool add(std::string_view code, const ConflictToken& token, const MessageSource& message,
+                   const CellSpec& cell) = 0;
 };
 
 struct CollectConflicts : ConflictSink {
   std::vector<Conflict> all;
-  bool add(std::string_view code, const std::string& message, const CellSpec& cell) override;
+  bool add(std::string_view code, const ConflictToken& token, const MessageSource& message,
+           const CellSpec& cell) override;
 };
 
 void checkPlacements(const Model& model, const std::vector<Placement>& placements, ConflictSink& sink);
