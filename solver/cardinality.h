@@ -11,6 +11,8 @@
 //   sat.add({-atLeast[2]});  // at most 2 of the inputs
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 namespace quorvel::solver {
@@ -20,7 +22,10 @@ class ClauseSink {
  public:
   virtual ~ClauseSink() = default;
   virtual int newVar() = 0;
-  virtual void addClause(const std::vector<int>& literals) = 0;
+  virtual void addLiterals(const int* literals, std::size_t count) = 0;
+
+  void addClause(const std::vector<int>& literals) { addLiterals(literals.data(), literals.size()); }
+  void addClause(std::initializer_list<int> literals) { addLiterals(literals.begin(), literals.size()); }
 };
 
 void atMostOne(ClauseSink& sink, const std::vector<int>& literals);

@@ -10,8 +10,8 @@ namespace {
 class Sink : public ClauseSink {
  public:
   int newVar() override { return ++vars; }
-  void addClause(const std::vector<int>& c) override {
-    for (int l : c) solver.add(l);
+  void addLiterals(const int* c, std::size_t n) override {
+    for (std::size_t i = 0; i < n; ++i) solver.add(c[i]);
     solver.add(0);
   }
   int vars = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "solver/run.h"
+#include "solver/sat_model.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  quorvel::solver::SatModel::leaveSolversToProcessExit(true);
   return quorvel::solver::runSolver(files, [](const std::string& line) {
     std::cerr << line << '\n' << std::flush;
   });

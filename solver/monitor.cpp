@@ -15,7 +15,7 @@ constexpr std::int64_t kHeartbeatEveryMs = 1500;
 // Writing the result and re-checking it must fit inside the limit as well.
 std::int64_t searchDeadlineMs(double timeLimitSeconds) {
   double total = timeLimitSeconds * 1000.0;
-  double reserve = std::clamp(total * 0.05, 100.0, 1500.0);
+  double reserve = std::clamp(total * 0.08, 250.0, 2000.0);
   return static_cast<std::int64_t>(std::max(total - reserve, total * 0.5));
 }
 

@@ -38,6 +38,8 @@ Outcome solveProblem(const Problem& problem, Monitor& monitor, const Tunables& t
   Outcome outcome;
   std::int64_t heuristicUntil =
       static_cast<std::int64_t>(static_cast<double>(monitor.deadlineMs()) * tunables.heuristicShare);
+  // Without time for the optimising phase, the heuristic may use all of it.
+  if (!worthBuilding(model, tunables, monitor.deadlineMs() - heuristicUntil)) heuristicUntil = monitor.deadlineMs();
   HeuristicOutcome heuristic = runHeuristic(model, tunables, monitor, problem.seed, heuristicUntil, outcome.issues);
 
   CpsatOutcome cpsat = runCpsat(model, heuristic.blocks, tunables, monitor);

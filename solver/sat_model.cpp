@@ -18,17 +18,28 @@ class StopCallback : public CaDiCaL::Terminator {
 
 }  // namespace
 
-SatModel::SatModel(const Model& model, const std::vector<Block>& pinned)
+SatModel::SatModel(const Model& model, const std::vector<Block>& pinned, const std::function<bool()>& stop)
     : model_(model), solver_(std::make_unique<CaDiCaL::Solver>()) {
-  encode(pinned);
+  built_ = encode(pinned, stop);
 }
 
-SatModel::~SatModel() = default;
+namespace {
+bool leaveToExit = false;
+}  // namespace
+
+void SatModel::leaveSolversToProcessExit(bool enabled) { leaveToExit = enabled; }
+
+SatModel::~SatModel() {
+  if (!leaveToExit) return;
+  // Kept reachable on purpose: the process ends right after the result is written.
+  static auto* retired = new std::vector<CaDiCaL::Solver*>;
+  retired->push_back(solver_.release());
+}
 
 int SatModel::newVar() { return ++vars_; }
 
-void SatModel::addClause(const std::vector<int>& literals) {
-  for (int l : literals) solver_->add(l);
+void SatModel::addLiterals(const int* literals, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) solver_->add(literals[i]);
   solver_->add(0);
 }
 
@@ -56,7 +67,7 @@ std::vector<int> SatModel::unplacedLiterals(int part) const {
   return out;
 }
 
-void SatModel::encode(const std::vector<Block>& pinnedBlocks) {
+bool SatModel::encode(const std::vector<Block>& pinnedBlocks, const std::function<bool()>& stop) {
   const Problem& p = *model_.problem;
   const int days = model_.days;
   const int partCount = static_cast<int>(model_.parts.size());
@@ -85,6 +96,7 @@ void SatModel::encode(const std::vector<Block>& pinnedBlocks) {
   // One lesson per class and period; one block per teacher and period; room capacity.
   std::vector<int> lits;
   for (int c = 0; c < static_cast<int>(p.classes.size()); ++c) {
+    if (stop && stop()) return false;
     int periods = static_cast<int>(p.shifts[p.classes[c].shift].periods.size());
     for (int d = 0; d < days; ++d) {
       for (int q = 0; q < periods; ++q) {
@@ -114,6 +126,7 @@ void SatModel::encode(const std::vector<Block>& pinnedBlocks) {
     }
   };
   for (int t = 0; t < static_cast<int>(p.teachers.size()); ++t) {
+    if (stop && stop()) return false;
     std::vector<int> parts;
     for (int l : model_.lessonsOfTeacher[t]) {
       for (int part : model_.partsOfLesson[l]) parts.push_back(part);
@@ -136,6 +149,7 @@ void SatModel::encode(const std::vector<Block>& pinnedBlocks) {
 
   // Per lesson and day: the daily limit, and a comfort literal for a repeated lesson.
   for (int l = 0; l < static_cast<int>(p.lessons.size()); ++l) {
+    if ((l & 31) == 0 && stop && stop()) return false;
     const ProblemLesson& lesson = p.lessons[l];
     const bool isDouble = p.subjects[lesson.subject].isDouble;
     for (int d = 0; d < days; ++d) {
@@ -177,6 +191,7 @@ void SatModel::encode(const std::vector<Block>& pinnedBlocks) {
 
   // Class gaps: an empty period with a lesson before it and one after it on the same day.
   for (int c = 0; c < static_cast<int>(p.classes.size()); ++c) {
+    if (stop && stop()) return false;
     const int periods = static_cast<int>(p.shifts[p.classes[c].shift].periods.size());
     if (periods < 3) continue;
     for (int d = 0; d < days; ++d) {
@@ -266,6 +281,7 @@ void SatModel::encode(const std::vector<Block>& pinnedBlocks) {
       }
     }
   }
+  return true;
 }
 
 void SatModel::hint(const std::vector<Block>& blocks) {

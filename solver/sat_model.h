@@ -26,12 +26,19 @@ namespace quorvel::solver {
 
 class SatModel final : public ClauseSink {
  public:
-  // `pinned` are the fixed blocks the heuristic honoured; they become unit clauses.
-  SatModel(const Model& model, const std::vector<Block>& pinned);
+  // `pinned` are the fixed blocks the heuristic honoured; they become unit clauses. Building
+  // a large school's formula takes a while, so it gives up when `stop` says so.
+  SatModel(const Model& model, const std::vector<Block>& pinned, const std::function<bool()>& stop);
   ~SatModel() override;
 
+  // Tearing down a large formula takes most of a second; a program about to exit can leave
+  // that to the operating system. Off by default, so that tests and libraries stay tidy.
+  static void leaveSolversToProcessExit(bool enabled);
+
   int newVar() override;
-  void addClause(const std::vector<int>& literals) override;
+  void addLiterals(const int* literals, std::size_t count) override;
+  // False when building was given up; the model must not be solved then.
+  bool built() const { return built_; }
 
   // Returns 10 (satisfiable), 20 (unsatisfiable) or 0 (stopped by `stop`).
   int solve(const std::vector<int>& assumptions, std::function<bool()> stop);
@@ -54,11 +61,12 @@ class SatModel final : public ClauseSink {
 
  private:
   int x(int part, int day, int period) const { return x_[(part * model_.days + day) * stride_ + period]; }
-  void encode(const std::vector<Block>& pinned);
+  bool encode(const std::vector<Block>& pinned, const std::function<bool()>& stop);
 
   const Model& model_;
   std::unique_ptr<CaDiCaL::Solver> solver_;
   int vars_ = 0;
+  bool built_ = false;
   int stride_ = 0;      // longest shift
   std::vector<int> x_;  // 0 where the part can never be
   std::vector<bool> pinned_;

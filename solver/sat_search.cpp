@@ -49,7 +49,7 @@ struct Search {
   int unplaced = 0;
 
   Search(const Model& m, const Tunables& t, Monitor& mon, const std::vector<Block>& start)
-      : model(m), tunables(t), monitor(mon), sat(m, pinsOf(start)), current(start) {}
+      : model(m), tunables(t), monitor(mon), sat(m, pinsOf(start), [&mon] { return mon.shouldStop(); }), current(start) {}
 
   static std::vector<Block> pinsOf(const std::vector<Block>& blocks) {
     std::vector<Block> pins;
@@ -196,6 +196,15 @@ struct Search {
 
 }  // namespace
 
+bool worthBuilding(const Model& model, const Tunables& tunables, std::int64_t remainingMs) {
+  // Building the formula is not free (some 30 µs per period variable); when the time left
+  // would go mostly into building it, the heuristic's answer stands.
+  std::int64_t variables = 0;
+  for (const Part& part : model.parts) variables += static_cast<std::int64_t>(model.days) * model.shiftPeriods(part.lesson);
+  const std::int64_t buildMs = variables * tunables.satBuildMicrosPerVariable / 1000;
+  return remainingMs >= 3 * buildMs + 200;
+}
+
 CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& start, const Tunables& tunables,
                       Monitor& monitor) {
   SoftProfile heuristic = softProfile(model, start);
@@ -206,8 +215,20 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& start, const
     none.minimumUnplaced = heuristic.unplaced;
     return none;
   }
+  if (!worthBuilding(model, tunables, monitor.remainingMs())) {
+    CpsatOutcome none;
+    none.provenMinimum = heuristic.unplaced == bound.total;
+    none.minimumUnplaced = heuristic.unplaced;
+    return none;
+  }
   monitor.cpsat(0);
   Search s(model, tunables, monitor, start);
+  if (!s.sat.built()) {
+    CpsatOutcome none;
+    none.provenMinimum = heuristic.unplaced == bound.total;
+    none.minimumUnplaced = heuristic.unplaced;
+    return none;
+  }
   s.unplaced = heuristic.unplaced;
   s.sat.hint(start);
   if (heuristic.unplaced == bound.total) {

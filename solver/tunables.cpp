@@ -18,6 +18,7 @@ constexpr std::array kTunableTable{
     Tunable{"sat.proofShare", 0.5, 0.05, 1, "part of the remaining time for the minimum proof"},
     Tunable{"sat.coreShrinkCalls", 40, 0, 10000, "calls that shrink a shortfall's explanation"},
     Tunable{"sat.stallSeconds", 3, 0.1, 3600, "seconds without improvement that end the soft goals"},
+    Tunable{"sat.buildMicrosPerVariable", 30, 1, 10000, "expected microseconds of formula per period variable"},
 };
 
 Tunables fromTable() {
@@ -29,6 +30,7 @@ Tunables fromTable() {
       static_cast<int>(v("cost.splitDouble")),     static_cast<int>(v("cost.pref")),
       static_cast<int>(v("cost.spread")),          v("sat.proofShare"),
       static_cast<int>(v("sat.coreShrinkCalls")), v("sat.stallSeconds"),
+      static_cast<int>(v("sat.buildMicrosPerVariable")),
   };
 }
 

@@ -31,7 +31,8 @@ struct Tunables {
   int spreadWeight;             // cost of a second period of one lesson on the same day
   double satShareForProof;      // fraction of the remaining time for proving the minimum
   int coreShrinkCalls;
-  double satStallSeconds;       // an improving call that finds nothing for this long ends the phase          // solver calls spent shrinking the explanation of a shortfall
+  double satStallSeconds;
+  int satBuildMicrosPerVariable;  // expected cost of building the formula, to decide whether to start it       // an improving call that finds nothing for this long ends the phase          // solver calls spent shrinking the explanation of a shortfall
 };
 
 // The defaults, as listed in kTunableTable.
