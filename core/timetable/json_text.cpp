@@ -1,5 +1,6 @@
 #include "core/timetable/json_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,35 +25,43 @@ void appendUnitEscape(std::string& out, unsigned unit) {
 void appendString(std::string& out, std::string_view text) {
   out += '"';
   const std::size_t n = text.size();
+  std::size_t plain = 0;  // start of the run of bytes written unchanged
   for (std::size_t i = 0; i < n; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\' && c != 0xED) continue;
+    const bool lone = c == 0xED && i + 2 < n && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0xA0;
+    if (c == 0xED && !lone) continue;
+    out.append(text, plain, i - plain);
     switch (c) {
-      case '"': out += "\\\""; continue;
-      case '\\': out += "\\\\"; continue;
-      case '\b': out += "\\b"; continue;
-      case '\f': out += "\\f"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\t': out += "\\t"; continue;
-      default: break;
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (lone) {
+          // A surrogate encoded on its own (WTF-8): what a lone UTF-16 surrogate becomes on
+          // its way in. JSON.stringify escapes it, so do we.
+          const unsigned unit = 0xD000u | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+                                (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+          appendUnitEscape(out, unit);
+          i += 2;
+        } else {
+          appendUnitEscape(out, c);
+        }
     }
-    if (c < 0x20) {
-      appendUnitEscape(out, c);
-    } else if (c == 0xED && i + 2 < n && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0xA0) {
-      // A surrogate encoded on its own (WTF-8): what a lone UTF-16 surrogate becomes on its
-      // way in. JSON.stringify escapes it, so do we.
-      const unsigned unit = 0xD000u | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
-                            (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
-      appendUnitEscape(out, unit);
-      i += 2;
-    } else {
-      out += static_cast<char>(c);
-    }
+    plain = i + 1;
   }
+  out.append(text, plain, n - plain);
   out += '"';
 }
 
-void appendWhole(std::string& out, Whole value) { out += std::to_string(value); }
+void appendWhole(std::string& out, Whole value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
 
 void appendNumber(std::string& out, double value) {
   if (!std::isfinite(value)) {
