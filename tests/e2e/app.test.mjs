@@ -52,6 +52,13 @@ const CALL_HOST = `
 
 let driver;
 
+function startApplication() {
+  return new Builder()
+    .usingServer(webdriverUrl)
+    .withCapabilities({ browserName: 'quorvel', 'webkitgtk:browserOptions': { binary: app, args: [] } })
+    .build();
+}
+
 async function screenshot(name) {
   // Text can be in the page a frame before it is painted; wait for fonts and two frames.
   await driver.executeAsyncScript(`const done = arguments[0];
@@ -104,10 +111,7 @@ describe('a janela do Quorvel', () => {
     // An old time stamp shows that the save really rewrote the file.
     fs.utimesSync(schoolPath, new Date('2020-01-01T00:00:00Z'), new Date('2020-01-01T00:00:00Z'));
     fs.copyFileSync(path.join(here, 'fixtures', 'danificado.horario'), damagedPath);
-    driver = await new Builder()
-      .usingServer(webdriverUrl)
-      .withCapabilities({ browserName: 'quorvel', 'webkitgtk:browserOptions': { binary: app, args: [] } })
-      .build();
+    driver = await startApplication();
   });
 
   it('mostra o ecrã inicial com o lema e a versão', async () => {
@@ -238,6 +242,17 @@ describe('a janela do Quorvel', () => {
     assert.equal(outcome.whileRunning, backups);
     const cache = path.join(process.env.XDG_CACHE_HOME, 'mz.quorvel.Horarios');
     assert.deepEqual(fs.readdirSync(cache).filter((n) => /^(problema|resultado|parar)-/.test(n)), []);
+  });
+
+  it('guarda a lista de recentes de uma sessão para a seguinte', async () => {
+    await driver.quit();
+    driver = null;
+    driver = await startApplication();
+    await waitForText(TAGLINE);
+    const stored = await driver.executeScript('return localStorage.getItem("quorvel.recentes");');
+    assert.deepEqual(JSON.parse(stored), [schoolPath]);
+    await waitForText('escola-primaria.horario');
+    await screenshot('05-recentes-apos-reinicio');
   });
 
   after(async () => {
