@@ -64,6 +64,21 @@ TEST_F(PlanFixture, ColumnFollowsGradeAndSectionFromGradeTen) {
   EXPECT_EQ(planColumnFor(doc, cls(0))->id, "g8bis");
 }
 
+TEST(PlanColumnFor, SectionsCountFromGradeTen) {
+  SchoolDocument doc;
+  doc.plan.columns = {{"g9", 9, "", ""}, {"g10", 10, "", ""}, {"g10A", 10, "A", ""}};
+  SchoolClass c;
+  c.section = "A";
+  c.grade = 9;
+  EXPECT_EQ(planColumnFor(doc, c)->id, "g9");
+  c.grade = 10;
+  EXPECT_EQ(planColumnFor(doc, c)->id, "g10A");
+  c.section = "";
+  EXPECT_EQ(planColumnFor(doc, c)->id, "g10");
+  c.section = "a";  // sections are matched exactly
+  EXPECT_EQ(planColumnFor(doc, c), nullptr);
+}
+
 TEST_F(PlanFixture, PlanHoursTreatsMissingNullAndZeroAsNone) {
   struct Case {
     std::size_t cls;
