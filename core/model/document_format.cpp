@@ -508,6 +508,7 @@ bool needsEscapeIn8(const char* p) {
 }
 
 void appendQuoted(std::string& out, std::string_view s) {
+  if (s.size() > 4096) out.reserve(out.size() + s.size() + s.size() / 8 + 2);  // grow once for a big text
   out.push_back('"');
   std::size_t start = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {

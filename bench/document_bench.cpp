@@ -1,0 +1,199 @@
+// Speed and memory of the school file and the document store on a large school.
+//
+// Goals (a modest laptop): parse and serialise under 50 ms each, one store update plus
+// the snapshot the interface reads after it under 10 ms, undo likewise, and the memory
+// held by 100 undo steps under 100 MB.
+#include <malloc.h>
+
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/support/large_school.h"
+#include "core/edit/store.h"
+#include "core/model/document_format.h"
+#include "core/wasm/api.h"
+#include "core/wasm/api_document.h"
+
+namespace quorvel::bench {
+namespace {
+
+const std::string& largeSchoolText() {
+  static const std::string text = serialiseDocument(makeLargeSchool());
+  return text;
+}
+
+void BM_ParseDocument(benchmark::State& state) {
+  const std::string& text = largeSchoolText();
+  for (auto _ : state) {
+    auto doc = parseDocument(text);
+    if (!doc) state.SkipWithError(doc.error().c_str());
+    benchmark::DoNotOptimize(doc);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseDocument)->Unit(benchmark::kMillisecond);
+
+void BM_SerialiseDocument(benchmark::State& state) {
+  SchoolDocument doc = makeLargeSchool();
+  for (auto _ : state) {
+    std::string text = serialiseDocument(doc);
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_SerialiseDocument)->Unit(benchmark::kMillisecond);
+
+// What "Abrir…" costs once the host has read the file: the text travels as a JSON
+// argument, is parsed as a school file and opened.
+void BM_OpenTextThroughApi(benchmark::State& state) {
+  std::string args = nlohmann::json{{"text", largeSchoolText()}, {"path", "/home/ana/escola.horario"}}.dump();
+  for (auto _ : state) {
+    std::string reply = api::call("store.openText", args);
+    benchmark::DoNotOptimize(reply);
+  }
+  api::call("store.close", "{}");
+}
+BENCHMARK(BM_OpenTextThroughApi)->Unit(benchmark::kMillisecond);
+
+std::string renameAction(std::int64_t i) {
+  return nlohmann::json{{"action", {{"type", "school.set"}, {"field", "name"}, {"value", "Escola " + std::to_string(i)}}}}
+      .dump();
+}
+
+// One user action as the interface performs it: apply, then read the fresh snapshot.
+void BM_StoreUpdateAndSnapshot(benchmark::State& state) {
+  documentStore().open(makeLargeSchool(), "/home/ana/escola.horario");
+  std::int64_t i = 0;
+  for (auto _ : state) {
+    std::string state1 = api::call("store.apply", renameAction(++i));
+    std::string snapshot = api::call("store.snapshot", "{}");
+    benchmark::DoNotOptimize(state1);
+    benchmark::DoNotOptimize(snapshot);
+  }
+  documentStore().close();
+}
+BENCHMARK(BM_StoreUpdateAndSnapshot)->Unit(benchmark::kMillisecond);
+
+void BM_StoreUpdateOnly(benchmark::State& state) {
+  documentStore().open(makeLargeSchool(), "/home/ana/escola.horario");
+  std::int64_t i = 0;
+  for (auto _ : state) {
+    std::string reply = api::call("store.apply", renameAction(++i));
+    benchmark::DoNotOptimize(reply);
+  }
+  documentStore().close();
+}
+BENCHMARK(BM_StoreUpdateOnly)->Unit(benchmark::kMillisecond);
+
+// The same calls through the raw handlers (no JSON tree of the large texts), as api::call
+// serves them once it consults the raw table.
+std::string rawCall(const std::string& name, const std::string& args) {
+  static const api::RawHandlerTable table = [] {
+    api::RawHandlerTable t;
+    api::registerRawDocumentApi(t);
+    return t;
+  }();
+  auto it = table.find(name);
+  if (it == table.end()) return api::call(name, args);
+  return "{\"ok\":true,\"value\":" + it->second(args) + "}";
+}
+
+void BM_RawOpenText(benchmark::State& state) {
+  std::string args = nlohmann::json{{"text", largeSchoolText()}, {"path", "/home/ana/escola.horario"}}.dump();
+  for (auto _ : state) benchmark::DoNotOptimize(rawCall("store.openText", args));
+  api::call("store.close", "{}");
+}
+BENCHMARK(BM_RawOpenText)->Unit(benchmark::kMillisecond);
+
+void BM_SerialiseThroughApi(benchmark::State& state) {
+  documentStore().open(makeLargeSchool(), "/home/ana/escola.horario");
+  for (auto _ : state) benchmark::DoNotOptimize(api::call("store.serialise", "{}"));
+  documentStore().close();
+}
+BENCHMARK(BM_SerialiseThroughApi)->Unit(benchmark::kMillisecond);
+
+void BM_RawSerialise(benchmark::State& state) {
+  documentStore().open(makeLargeSchool(), "/home/ana/escola.horario");
+  for (auto _ : state) benchmark::DoNotOptimize(rawCall("store.serialise", "{}"));
+  documentStore().close();
+}
+BENCHMARK(BM_RawSerialise)->Unit(benchmark::kMillisecond);
+
+void BM_StoreUpdateAndRawSnapshot(benchmark::State& state) {
+  documentStore().open(makeLargeSchool(), "/home/ana/escola.horario");
+  std::int64_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(api::call("store.apply", renameAction(++i)));
+    benchmark::DoNotOptimize(rawCall("store.snapshot", "{}"));
+  }
+  documentStore().close();
+}
+BENCHMARK(BM_StoreUpdateAndRawSnapshot)->Unit(benchmark::kMillisecond);
+
+// A change to the timetable, the largest section: its text must be written again.
+void BM_TimetableUpdateAndRawSnapshot(benchmark::State& state) {
+  documentStore().open(makeLargeSchool(), "/home/ana/escola.horario");
+  std::int64_t i = 0;
+  for (auto _ : state) {
+    documentStore().update([&](SchoolDocument& doc) { doc.timetable->placements[0].locked = (++i % 2) == 0; });
+    benchmark::DoNotOptimize(rawCall("store.snapshot", "{}"));
+  }
+  documentStore().close();
+}
+BENCHMARK(BM_TimetableUpdateAndRawSnapshot)->Unit(benchmark::kMillisecond);
+
+void BM_UndoRedoWithRawSnapshot(benchmark::State& state) {
+  documentStore().open(makeLargeSchool(), "/home/ana/escola.horario");
+  api::call("store.apply", renameAction(1));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(api::call("store.undo", "{}"));
+    benchmark::DoNotOptimize(rawCall("store.snapshot", "{}"));
+    benchmark::DoNotOptimize(api::call("store.redo", "{}"));
+    benchmark::DoNotOptimize(rawCall("store.snapshot", "{}"));
+  }
+  documentStore().close();
+}
+BENCHMARK(BM_UndoRedoWithRawSnapshot)->Unit(benchmark::kMillisecond);
+
+// Undo then redo, each followed by the snapshot the interface reads.
+void BM_UndoRedoWithSnapshot(benchmark::State& state) {
+  documentStore().open(makeLargeSchool(), "/home/ana/escola.horario");
+  api::call("store.apply", renameAction(1));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(api::call("store.undo", "{}"));
+    benchmark::DoNotOptimize(api::call("store.snapshot", "{}"));
+    benchmark::DoNotOptimize(api::call("store.redo", "{}"));
+    benchmark::DoNotOptimize(api::call("store.snapshot", "{}"));
+  }
+  documentStore().close();
+}
+BENCHMARK(BM_UndoRedoWithSnapshot)->Unit(benchmark::kMillisecond);
+
+double heapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+// Heap held by a full history: 100 versions of the large school behind the current one.
+// Every step changes a lesson's teacher, as an assignment edit would.
+void BM_HistoryMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    DocumentStore store;
+    store.open(makeLargeSchool(), "/home/ana/escola.horario");
+    double opened = heapMegabytes();
+    for (int step = 0; step < 100; ++step) {
+      store.update([step](SchoolDocument& doc) {
+        auto& lesson = doc.lessons[static_cast<std::size_t>(step) * 13 % doc.lessons.size()];
+        lesson.teacherId = doc.teachers[static_cast<std::size_t>(step) % doc.teachers.size()].id;
+      });
+    }
+    double full = heapMegabytes();
+    state.counters["document_MB"] = opened;
+    state.counters["history_MB"] = full - opened;
+    state.counters["per_step_MB"] = (full - opened) / 100.0;
+    benchmark::DoNotOptimize(store);
+  }
+}
+BENCHMARK(BM_HistoryMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace quorvel::bench
+
+BENCHMARK_MAIN();
