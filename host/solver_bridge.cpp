@@ -69,22 +69,25 @@ void SolverBridge::spawnTask(std::function<void()> task) {
 void SolverBridge::run(std::string problem, RunReply reply) {
   spawnTask([this, problem = std::move(problem), reply = std::move(reply)] {
     Result<std::string> result = Failure{messages::kBrokenState};
+    bool holdsSlot = false;
     try {
-      result = runToEnd(problem);
+      result = runToEnd(problem, holdsSlot);
     } catch (const std::exception& e) {
-      // The run is over whatever it was doing; free the slot so that the next one can start.
-      (void)state_.locked([](SolverState::Fields& f) {
-        f.starting = false;
-        f.running.reset();
-        return Done{};
-      });
+      // This run is over whatever it was doing; free its slot so that the next one can start.
+      if (holdsSlot) {
+        (void)state_.locked([](SolverState::Fields& f) {
+          f.starting = false;
+          f.running.reset();
+          return Done{};
+        });
+      }
       result = Failure{messages::internalError(e.what())};
     }
     reply(std::move(result));
   });
 }
 
-Result<std::string> SolverBridge::runToEnd(const std::string& problem) {
+Result<std::string> SolverBridge::runToEnd(const std::string& problem, bool& holdsSlot) {
   Result<std::string> folder = cacheFolder();
   if (!folder) return Failure{messages::cacheFolderUnavailable(folder.error())};
   if (Result<Done> made = createFolders(*folder); !made) {
@@ -104,8 +107,15 @@ Result<std::string> SolverBridge::runToEnd(const std::string& problem) {
   });
   if (!reserved) return Failure{reserved.error()};
   if (!*reserved) return Failure{messages::kSolverBusy};
+  holdsSlot = true;
 
-  const auto release = [&] { (void)state_.locked([](SolverState::Fields& f) { f.starting = false; return Done{}; }); };
+  const auto release = [&] {
+    (void)state_.locked([](SolverState::Fields& f) {
+      f.starting = false;
+      return Done{};
+    });
+    holdsSlot = false;
+  };
   if (Result<Done> w = writeWhole(problemFile, problem); !w) {
     release();
     return Failure{messages::cannotWriteProblem(w.error())};
@@ -153,7 +163,11 @@ Result<std::string> SolverBridge::runToEnd(const std::string& problem) {
     }
   }
 
-  (void)state_.locked([](SolverState::Fields& f) { f.running.reset(); return Done{}; });
+  (void)state_.locked([](SolverState::Fields& f) {
+    f.running.reset();
+    return Done{};
+  });
+  holdsSlot = false;
   Result<std::string> result = readUtf8File(resultFile);
   (void)removeFile(problemFile);
   (void)removeFile(resultFile);

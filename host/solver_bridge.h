@@ -84,7 +84,8 @@ class SolverBridge {
   Result<Done> stop();
 
  private:
-  Result<std::string> runToEnd(const std::string& problem);
+  // `holdsSlot` tells the caller whether this run still holds the one run slot.
+  Result<std::string> runToEnd(const std::string& problem, bool& holdsSlot);
   void watchdog(uint64_t runId);
   void spawnTask(std::function<void()> task);
 
