@@ -244,6 +244,46 @@ describe('a janela do Quorvel', () => {
     assert.deepEqual(fs.readdirSync(cache).filter((n) => /^(problema|resultado|parar)-/.test(n)), []);
   });
 
+  it('abre os diálogos nativos de abrir e gravar pela operação da plataforma', async () => {
+    // The page asks; the answer is kept on the page until the dialog has been dealt with.
+    const ask = (message) =>
+      driver.executeScript(
+        `window.__dialogAnswer = undefined;
+         window.webkit.messageHandlers.quorvelPlatform.postMessage(arguments[0]).then(
+           (value) => { window.__dialogAnswer = { value }; },
+           (error) => { window.__dialogAnswer = { error: String(error && error.message !== undefined ? error.message : error) }; });`,
+        message,
+      );
+    const answer = () =>
+      driver.wait(async () => (await driver.executeScript('return window.__dialogAnswer;')) ?? false, WAIT);
+    const pressInDialog = async (title, keys, picture) => {
+      let id = '';
+      await waitFor(() => {
+        try {
+          id = execFileSync('xdotool', ['search', '--name', `^${title}$`], { encoding: 'utf8' }).trim().split('\n')[0];
+        } catch {
+          id = '';
+        }
+        return id !== '';
+      }, `o diálogo «${title}» não apareceu`);
+      await driver.sleep(500);
+      // The dialog is a window of its own, outside the web view: photograph the whole screen.
+      if (picture) execFileSync('import', ['-window', 'root', path.join(shots, `${picture}.png`)]);
+      execFileSync('xdotool', ['windowfocus', '--sync', id]);
+      execFileSync('xdotool', ['key', '--delay', '100', ...keys]);
+    };
+    const filters = [{ name: 'Escola (Quorvel)', extensions: ['horario'] }];
+
+    await ask({ op: 'openFile', options: { title: 'Abrir escola', filters, multiple: false, directory: false } });
+    await pressInDialog('Abrir escola', ['Escape']);
+    assert.deepEqual(await answer(), { value: null });
+
+    const chosen = path.join(work, 'escolas', 'Nova escola 2026');
+    await ask({ op: 'saveFile', options: { title: 'Gravar escola', filters, defaultPath: chosen } });
+    await pressInDialog('Gravar escola', ['Return'], '06-dialogo-gravar');
+    assert.deepEqual(await answer(), { value: chosen }, 'o diálogo não acrescenta extensão');
+  });
+
   it('guarda a lista de recentes de uma sessão para a seguinte', async () => {
     await driver.quit();
     driver = null;
