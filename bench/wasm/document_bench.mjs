@@ -56,6 +56,15 @@ function measure(label, runs, fn, goalMs) {
   return median;
 }
 
+// Like measure, for functions that return the milliseconds they want counted.
+function measureInside(label, runs, fn) {
+  for (let i = 0; i < Math.min(3, runs); i++) fn(i);
+  const times = [];
+  for (let i = 0; i < runs; i++) times.push(fn(i));
+  times.sort((a, b) => a - b);
+  console.log(`${label.padEnd(46)} median ${times[Math.floor(times.length / 2)].toFixed(2).padStart(8)} ms   worst ${times[times.length - 1].toFixed(2).padStart(8)} ms`);
+}
+
 const text = core.largeSchoolText();
 console.log(`large school: ${(text.length / 1048576).toFixed(2)} MB of file text (JavaScript string length)`);
 
@@ -85,13 +94,15 @@ measure('store.redo + raw store.snapshot', 60, () => { call('store.redo'); rawCa
   const args = { text, path: '/home/ana/escola.horario' };
   let argsText;
   measure('  JSON.stringify of the openText arguments', 15, () => { argsText = JSON.stringify(args); });
-  measure('  raw store.openText inside the core', 15, () => core.rawCallInsideMs('store.openText', argsText));
+  measureInside('  raw store.openText inside the core', 15, () => core.rawCallInsideMs('store.openText', argsText));
   let reply;
   measure('  raw store.openText, string in and out', 15, () => { reply = core.rawCall('store.openText', argsText); });
-  measure('  raw store.serialise inside the core', 15, () => core.rawCallInsideMs('store.serialise', '{}'));
+  measureInside('  raw store.serialise inside the core', 15, () => core.rawCallInsideMs('store.serialise', '{}'));
   measure('  raw store.serialise, string out', 15, () => { reply = core.rawCall('store.serialise', '{}'); });
   measure('  JSON.parse of the serialise reply', 15, () => JSON.parse(reply));
-  measure('  raw store.snapshot inside the core (cached)', 15, () => core.rawCallInsideMs('store.snapshot', '{}'));
+  measureInside('  raw store.snapshot inside the core (cached)', 15, () => core.rawCallInsideMs('store.snapshot', '{}'));
+  measureInside('  store.apply + raw store.snapshot inside the core', 15,
+    (i) => core.rawCallInsideMs('store.apply', JSON.stringify(rename(i))) + core.rawCallInsideMs('store.snapshot', '{}'));
 }
 
 // Memory held by 100 undo steps: heap in use after a fresh open, then after 100 actions.
