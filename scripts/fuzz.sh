@@ -11,7 +11,7 @@ mkdir -p "$out/corpus"
 
 cxx=${CXX_FUZZ:-clang++}
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I.)
-sources=(core/model/document_format.cpp core/model/json_dom.cpp core/model/document_format_fuzz.cpp)
+sources=(core/model/document_format.cpp core/model/document_write.cpp core/model/json_dom.cpp core/model/document_format_fuzz.cpp)
 if [ ! -x "$out/document_format_fuzz" ] || [ -n "$(find "${sources[@]}" core/model/document.h \
      core/model/document_format.h core/model/json_dom.h -newer "$out/document_format_fuzz" 2>/dev/null)" ]; then
   echo "building $out/document_format_fuzz"
