@@ -445,3 +445,27 @@ TEST(VerifyAgainstProblem, MatchesTheDocumentVerification) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(VerifyAgainstProblem, MalformedProblemsGiveConflictsNotCrashes) {
+  const std::vector<ResultPlacement> blocks = {{"L1", 0, 0, 1, false, false}};
+  for (const char* text : {"null", "[]", R"({"lessons":"x"})", R"({"lessons":[{"id":"L1","class":"k"}]})"}) {
+    const std::vector<Conflict> conflicts = verifyAgainstProblem(nlohmann::json::parse(text), blocks);
+    ASSERT_EQ(conflicts.size(), 1u) << text;
+    EXPECT_EQ(conflicts[0].code, "unknown") << text;
+  }
+  // Cells of the problem-level check carry day numbers, not document days.
+  SchoolDocument d = testing::testSchool();
+  d.days[0].active = false;
+  const nlohmann::json problem = nlohmann::json::parse(problemText(buildSolverProblem(d)));
+  const std::vector<Conflict> clash =
+      verifyAgainstProblem(problem, {{"8A-mat", 0, 0, 1, false, false}, {"8A-fis", 0, 0, 1, false, false}});
+  ASSERT_EQ(clash.size(), 1u);
+  EXPECT_EQ(clash[0].message, "A turma 8A tem duas aulas no mesmo tempo (Terça-feira, 1.º tempo).");
+  EXPECT_EQ(clash[0].cells.at(0).day, 0);
+}
+
+}  // namespace
+}  // namespace quorvel
