@@ -27,35 +27,83 @@ bool needsEscapeIn8(const char* p) {
   return (below20 | hasZero(w ^ (kOnes * '"')) | hasZero(w ^ (kOnes * '\\'))) != 0;
 }
 
-void appendQuoted(std::string& out, std::string_view s) {
-  if (s.size() > 4096) out.reserve(out.size() + s.size() + s.size() / 8 + 2);  // grow once for a big text
-  out.push_back('"');
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
+bool needsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+
+// The escape sequence JSON.stringify writes for c; returns its length.
+std::size_t escapeOf(unsigned char c, char* to) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  char letter = 0;
+  switch (c) {
+    case '"': letter = '"'; break;
+    case '\\': letter = '\\'; break;
+    case '\b': letter = 'b'; break;
+    case '\f': letter = 'f'; break;
+    case '\n': letter = 'n'; break;
+    case '\r': letter = 'r'; break;
+    case '\t': letter = 't'; break;
+    default: break;
+  }
+  to[0] = '\\';
+  if (letter) {
+    to[1] = letter;
+    return 2;
+  }
+  to[1] = 'u';
+  to[2] = '0';
+  to[3] = '0';
+  to[4] = kHex[c >> 4];
+  to[5] = kHex[c & 15];
+  return 6;
+}
+
+// Offset of the next byte at or after i that needs an escape, or s.size().
+std::size_t nextEscape(std::string_view s, std::size_t i) {
+  while (i < s.size()) {
     // Eight plain bytes at a time: a logo is megabytes of Base64 with nothing to escape.
     while (i + 8 <= s.size() && !needsEscapeIn8(s.data() + i)) i += 8;
     if (i >= s.size()) break;
-    auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(s.data() + start, i - start);
-    start = i + 1;
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: {
-        static constexpr char kHex[] = "0123456789abcdef";
-        char escape[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-        out.append(escape, 6);
-      }
-    }
+    if (needsEscape(static_cast<unsigned char>(s[i]))) return i;
+    ++i;
   }
-  out.append(s.data() + start, s.size() - start);
-  out.push_back('"');
+  return s.size();
+}
+
+void appendQuoted(std::string& out, std::string_view s) {
+  if (s.size() < 256) {
+    // Names, codes and ids: one pass, appending as we go.
+    out.push_back('"');
+    std::size_t start = 0;
+    char escape[6];
+    for (std::size_t i = nextEscape(s, 0); i < s.size(); i = nextEscape(s, i + 1)) {
+      out.append(s.data() + start, i - start);
+      out.append(escape, escapeOf(static_cast<unsigned char>(s[i]), escape));
+      start = i + 1;
+    }
+    out.append(s.data() + start, s.size() - start);
+    out.push_back('"');
+    return;
+  }
+  // Long texts: sizes first, then one fill through a pointer: with a string append per escape, a
+  // school file quoted into a reply (hundreds of thousands of escapes) took four times
+  // as long in the web view.
+  std::size_t length = s.size() + 2;
+  char scratch[6];
+  for (std::size_t i = nextEscape(s, 0); i < s.size(); i = nextEscape(s, i + 1))
+    length += escapeOf(static_cast<unsigned char>(s[i]), scratch) - 1;
+  std::size_t at = out.size();
+  out.resize(at + length);
+  char* p = out.data() + at;
+  *p++ = '"';
+  std::size_t start = 0;
+  for (std::size_t i = nextEscape(s, 0); i < s.size(); i = nextEscape(s, i + 1)) {
+    std::memcpy(p, s.data() + start, i - start);
+    p += i - start;
+    p += escapeOf(static_cast<unsigned char>(s[i]), p);
+    start = i + 1;
+  }
+  std::memcpy(p, s.data() + start, s.size() - start);
+  p += s.size() - start;
+  *p = '"';
 }
 
 // Pretty text exactly as JSON.stringify(doc, null, 1) lays it out.
