@@ -89,6 +89,15 @@ Result<std::shared_ptr<ChildProcess>> ChildProcess::start(const std::string& pro
 }
 
 ChildProcess::~ChildProcess() {
+  if (!waiter_.joinable() && pid_ > 0) {
+    // The waiting thread never started (threads ran out): reap here, or kill() would wait forever.
+    ::kill(-pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    std::lock_guard lock(mutex_);
+    reaped_ = true;
+  }
   // Nobody may be left waiting on a process whose handle is gone.
   kill();
   if (stderrReader_.joinable()) stderrReader_.join();
