@@ -26,6 +26,56 @@ std::string pairKey(const Conflict& c) {
   return key;
 }
 
+// Token -> baseline slot, open addressing in one flat array: the target map asks it once per
+// conflict of every cell, thousands of times per map on a timetable full of conflicts.
+class TokenTable {
+ public:
+  const int* find(const verify_internal::ConflictToken& token) const {
+    if (entries_.empty()) return nullptr;
+    for (std::size_t i = hash(token) & mask_;; i = (i + 1) & mask_) {
+      const Entry& e = entries_[i];
+      if (!e.used) return nullptr;
+      if (e.token == token) return &e.slot;
+    }
+  }
+
+  void insert(const verify_internal::ConflictToken& token, int slot) {
+    if ((size_ + 1) * 2 > entries_.size()) grow();
+    place(token, slot);
+    ++size_;
+  }
+
+ private:
+  struct Entry {
+    verify_internal::ConflictToken token;
+    int slot = 0;
+    bool used = false;
+  };
+
+  static std::size_t hash(const verify_internal::ConflictToken& token) {
+    return verify_internal::ConflictTokenHash{}(token);
+  }
+
+  void place(const verify_internal::ConflictToken& token, int slot) {
+    std::size_t i = hash(token) & mask_;
+    while (entries_[i].used) i = (i + 1) & mask_;
+    entries_[i] = {token, slot, true};
+  }
+
+  void grow() {
+    std::vector<Entry> old = std::move(entries_);
+    entries_.assign(old.empty() ? 1024 : old.size() * 2, Entry{});
+    mask_ = entries_.size() - 1;
+    for (const Entry& e : old) {
+      if (e.used) place(e.token, e.slot);
+    }
+  }
+
+  std::vector<Entry> entries_;
+  std::size_t mask_ = 0;
+  std::size_t size_ = 0;
+};
+
 // The conflicts a list already has, ready to be compared with many candidate lists.
 class Baseline {
  public:
@@ -68,20 +118,19 @@ class Baseline {
   // quick.
   int slotOf(std::string_view code, const verify_internal::ConflictToken& token,
              const verify_internal::MessageSource& message) const {
-    const auto cached = tokens_.find(token);
-    if (cached != tokens_.end()) return cached->second;
+    if (const int* cached = tokens_.find(token)) return *cached;
     key_.assign(code);
     key_ += '\x1f';
     key_ += message.text();
     const auto it = slots_.find(key_);
     const int slot = it == slots_.end() ? -1 : it->second;
-    tokens_.emplace(token, slot);
+    tokens_.insert(token, slot);
     return slot;
   }
 
   std::unordered_map<std::string, int> slots_;  // code and message -> index into counts_
   std::vector<int> counts_;
-  mutable std::unordered_map<verify_internal::ConflictToken, int, verify_internal::ConflictTokenHash> tokens_;
+  mutable TokenTable tokens_;
   mutable std::string key_;
 };
 

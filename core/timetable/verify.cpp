@@ -184,6 +184,7 @@ namespace {
 // common case, no hashing); anything else (a block on a day outside the week) to a map.
 // The array is kept between verifications: a slot counts only when its stamp is the current
 // generation, so starting over costs nothing.
+template <typename Count>
 class Tally {
  public:
   struct Key {
@@ -215,9 +216,9 @@ class Tally {
 
   // Adds `amount` and returns the count before it.
   Whole add(const Key& k, Whole amount) {
-    Whole* slot = find(k, true);
+    Count* slot = find(k, true);
     const Whole before = *slot;
-    *slot += amount;
+    *slot = static_cast<Count>(before + amount);
     return before;
   }
 
@@ -227,7 +228,7 @@ class Tally {
  private:
   static constexpr std::size_t kMaxDense = std::size_t{1} << 22;
 
-  Whole* find(const Key& k, bool use) {
+  Count* find(const Key& k, bool use) {
     if (k.day >= 0 && static_cast<std::size_t>(k.day) < days_ && k.period >= 0 &&
         static_cast<std::size_t>(k.period) < periods_) {
       const std::size_t index =
@@ -249,10 +250,10 @@ class Tally {
   std::size_t shifts_;
   std::size_t periods_;
   bool keepOrder_;
-  std::vector<Whole> counts_;
+  std::vector<Count> counts_;
   std::vector<std::uint32_t> stamps_;
   std::uint32_t generation_ = 1;
-  std::map<std::tuple<int, Whole, int, Whole>, Whole> sparse_;
+  std::map<std::tuple<int, Whole, int, Whole>, Count> sparse_;
   std::vector<Key> order_;
 };
 
@@ -291,11 +292,13 @@ std::vector<ConflictCell> cellsOf(const CellSpec& spec) {
 
 // The working tables of the verification, sized for one model and reused between runs.
 struct Workspace {
-  Tally classTaken;
-  Tally teacherTaken;
-  Tally roomUse;
-  Tally lessonDay;
-  Tally teacherDay;
+  // Occupancy counts grow by one per block and stay small; the daily sums add block lengths
+  // straight from the list, which a hand-edited file may make anything.
+  Tally<std::int32_t> classTaken;
+  Tally<std::int32_t> teacherTaken;
+  Tally<std::int32_t> roomUse;
+  Tally<Whole> lessonDay;
+  Tally<Whole> teacherDay;
   std::vector<Whole> lessonPeriods;
   std::vector<Whole> lessonRoomPeriods;
   Message message;
@@ -313,7 +316,11 @@ struct Workspace {
         lessonRoomPeriods(m.lessons.size(), 0) {}
 
   void reset() {
-    for (Tally* t : {&classTaken, &teacherTaken, &roomUse, &lessonDay, &teacherDay}) t->reset();
+    classTaken.reset();
+    teacherTaken.reset();
+    roomUse.reset();
+    lessonDay.reset();
+    teacherDay.reset();
     std::fill(lessonPeriods.begin(), lessonPeriods.end(), 0);
     std::fill(lessonRoomPeriods.begin(), lessonRoomPeriods.end(), 0);
   }
@@ -332,11 +339,11 @@ void Verifier::check(const std::vector<Placement>& placements, ConflictSink& sin
   Workspace& w = *workspace_;
   w.reset();
   const std::size_t days = m.dayNames.size();
-  Tally& classTaken = w.classTaken;
-  Tally& teacherTaken = w.teacherTaken;
-  Tally& roomUse = w.roomUse;
-  Tally& lessonDay = w.lessonDay;
-  Tally& teacherDay = w.teacherDay;
+  auto& classTaken = w.classTaken;
+  auto& teacherTaken = w.teacherTaken;
+  auto& roomUse = w.roomUse;
+  auto& lessonDay = w.lessonDay;
+  auto& teacherDay = w.teacherDay;
   std::vector<Whole>& lessonPeriods = w.lessonPeriods;
   std::vector<Whole>& lessonRoomPeriods = w.lessonRoomPeriods;
   Message& msg = w.message;
@@ -447,7 +454,7 @@ void Verifier::check(const std::vector<Placement>& placements, ConflictSink& sin
     lessonPeriods[static_cast<std::size_t>(t.slot)] += g.length;
   }
 
-  for (const Tally::Key& k : roomUse.order()) {
+  for (const auto& k : roomUse.order()) {
     const ModelRoom& room = m.rooms[static_cast<std::size_t>(k.record)];
     const Whole count = roomUse.count(k);
     if (count > room.capacity) {
@@ -465,7 +472,7 @@ void Verifier::check(const std::vector<Placement>& placements, ConflictSink& sin
   }
 
   const Whole dayDivisor = m.activeDayCount > 0 ? m.activeDayCount : 1;
-  for (const Tally::Key& k : lessonDay.order()) {
+  for (const auto& k : lessonDay.order()) {
     const ModelLesson& l = m.lessons[static_cast<std::size_t>(k.record)];
     const Whole count = lessonDay.count(k);
     std::optional<Whole> subjectMax;
@@ -489,7 +496,7 @@ void Verifier::check(const std::vector<Placement>& placements, ConflictSink& sin
     }
   }
 
-  for (const Tally::Key& k : teacherDay.order()) {
+  for (const auto& k : teacherDay.order()) {
     const ModelTeacher& b = m.teachers[static_cast<std::size_t>(k.record)];
     const Whole count = teacherDay.count(k);
     const Whole limit = b.maxPerDay.value_or(m.teacherMaxPerDay);
