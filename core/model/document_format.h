@@ -25,12 +25,11 @@ inline constexpr const char* kNewerVersion =
 std::string invalidData(std::string_view path, std::string_view message);
 }  // namespace document_format_error
 
-// The error kind of a failed read: one message, shown unchanged to the user.
-struct DocumentFormatError {
-  std::string message;
-};
+// The error kind of a failed read: one message (one of the four above), shown unchanged
+// in the failure notification of the open operation.
+using DocumentFormatError = Failure;
 
-// Reads a school file. The failure's message is the DocumentFormatError text.
+// Reads a school file; a failure is a DocumentFormatError.
 Result<SchoolDocument> parseDocument(std::string_view text);
 
 // Checks a JSON value built in code against the document model, exactly as a file with
