@@ -246,8 +246,11 @@ Result<Problem> parseProblem(std::string_view input) {
         const json& entry = unavailable[k];
         std::string entryPath = path + ".unavailable[" + std::to_string(k) + "]";
         std::int64_t day = 0, period = 0;
-        if (!entry.is_array() || entry.size() != 3 || !readWhole(entry[0], day) ||
-            !entry[1].is_string() || !readWhole(entry[2], period)) {
+        if (!entry.is_array() || entry.size() != 3) badValue(entryPath);
+        // A stored entry whose shift or period could not be read arrives as null: it names
+        // no period, so it restricts nothing.
+        if (entry[1].is_null() || entry[2].is_null()) continue;
+        if (!readWhole(entry[0], day) || !entry[1].is_string() || !readWhole(entry[2], period)) {
           badValue(entryPath);
         }
         // An entry for a shift or period that does not exist restricts nothing.

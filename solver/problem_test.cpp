@@ -12,7 +12,7 @@ using testing::TestProblem;
 TestProblem oneClass() {
   TestProblem t;
   t.shift("m", 6, 3).subject("mat", true).subject("bio", false, "lab", 1).room("lab", 2);
-  t.klass("c1", "m").teacher("t1", nlohmann::json::array({{1, "m", 2}, {7, "m", 0}, {0, "x", 0}, {0, "m", 9}}));
+  t.klass("c1", "m").teacher("t1", nlohmann::json::array({{1, "m", 2}, {7, "m", 0}, {0, "x", 0}, {0, "m", 9}, {2, "m", nullptr}}));
   t.lesson("l1", "c1", "mat", "t1", 11).lesson("l2", "c1", "bio", "t1", 3, 5);
   return t;
 }
