@@ -1,5 +1,6 @@
 #include "core/timetable/manual_ops.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -79,18 +80,24 @@ class TokenTable {
 // The conflicts a list already has, ready to be compared with many candidate lists.
 class Baseline {
  public:
-  explicit Baseline(const std::vector<Conflict>& before) {
+  // `positions` holds, per conflict, the position of the placement that produced it (the
+  // list's size for the totals).
+  Baseline(const std::vector<Conflict>& before, std::vector<std::size_t> positions)
+      : positions_(std::move(positions)) {
     for (const Conflict& c : before) {
       const auto [it, inserted] = slots_.emplace(pairKey(c), static_cast<int>(counts_.size()));
       if (inserted) counts_.push_back(0);
       ++counts_[static_cast<std::size_t>(it->second)];
+      conflictSlots_.push_back(it->second);
     }
   }
 
   // The message of the first conflict of the candidate list that the baseline does not
   // account for. The verification stops at that conflict: nothing after it matters.
+  // Placements before `unchangedBefore` are those of the baseline list: their conflicts are
+  // the baseline's first ones, so they are taken off the counts instead of being written.
   std::optional<std::string> firstNew(verify_internal::Verifier& verifier, const std::vector<Placement>& after,
-                                      const std::vector<int>& lessonIndices) const {
+                                      const std::vector<int>& lessonIndices, std::size_t unchangedBefore) const {
     struct FirstNew : verify_internal::ConflictSink {
       const Baseline& base;
       std::vector<int> left;
@@ -107,7 +114,10 @@ class Baseline {
         return false;
       }
     } sink(*this);
-    verifier.check(after, sink, &lessonIndices);
+    const std::size_t prefix = static_cast<std::size_t>(
+        std::lower_bound(positions_.begin(), positions_.end(), unchangedBefore) - positions_.begin());
+    for (std::size_t k = 0; k < prefix; ++k) --sink.left[static_cast<std::size_t>(conflictSlots_[k])];
+    verifier.check(after, sink, &lessonIndices, unchangedBefore);
     return std::move(sink.found);
   }
 
@@ -130,6 +140,8 @@ class Baseline {
 
   std::unordered_map<std::string, int> slots_;  // code and message -> index into counts_
   std::vector<int> counts_;
+  std::vector<int> conflictSlots_;        // per conflict of the baseline, in order
+  std::vector<std::size_t> positions_;    // per conflict: the placement that produced it
   mutable TokenTable tokens_;
   mutable std::string key_;
 };
@@ -183,9 +195,18 @@ class EditContext {
       : doc_(doc), model_(verify_internal::modelFromDocument(doc)), verifier_(model_) {
     lessonIndices_.reserve(before.size() + 1);
     for (const Placement& p : before) lessonIndices_.push_back(model_.findLesson(p.lessonId));
-    verify_internal::CollectConflicts collect;
+    struct Collect : verify_internal::CollectConflicts {
+      const verify_internal::Verifier* verifier = nullptr;
+      std::vector<std::size_t> positions;
+      bool add(std::string_view code, const verify_internal::ConflictToken& token,
+               const verify_internal::MessageSource& message, const verify_internal::CellSpec& cell) override {
+        positions.push_back(verifier->position());
+        return CollectConflicts::add(code, token, message, cell);
+      }
+    } collect;
+    collect.verifier = &verifier_;
     verifier_.check(before, collect, &lessonIndices_);
-    baseline_.emplace(collect.all);
+    baseline_.emplace(collect.all, std::move(collect.positions));
   }
 
   const SchoolDocument& doc() const { return doc_; }
@@ -208,11 +229,12 @@ class EditContext {
   bool isActiveDay(Whole day) const { return model_.isActiveDay(day); }
 
   // For a list whose placements sit where they sat in the list before the change (moved
-  // ones changed in place), optionally followed by one appended block.
-  std::optional<std::string> firstNewConflict(const std::vector<Placement>& after) {
+  // ones changed in place), optionally followed by one appended block; the placements
+  // before `firstChanged` are exactly those of the list before.
+  std::optional<std::string> firstNewConflict(const std::vector<Placement>& after, std::size_t firstChanged) {
     const bool appended = after.size() == lessonIndices_.size() + 1;
     if (appended) lessonIndices_.push_back(model_.findLesson(after.back().lessonId));
-    std::optional<std::string> found = baseline_->firstNew(verifier_, after, lessonIndices_);
+    std::optional<std::string> found = baseline_->firstNew(verifier_, after, lessonIndices_, firstChanged);
     if (appended) lessonIndices_.pop_back();
     return found;
   }
@@ -278,6 +300,11 @@ std::vector<int> classesOf(const EditContext& ctx, const std::vector<Placement>&
   classes.reserve(placements.size());
   for (const Placement& p : placements) classes.push_back(ctx.classOf(p.lessonId));
   return classes;
+}
+
+// The first position a move changes: everything before it is as it was.
+std::size_t firstChanged(const MovePlan& plan) {
+  return plan.partner ? std::min(plan.moved, *plan.partner) : plan.moved;
 }
 
 // Applies a plan to `list` (a copy of the original) and returns how to undo it.
@@ -397,7 +424,9 @@ EditResult movePlacement(const SchoolDocument& doc, const std::vector<Placement>
   if (plan.unchanged) return {true, placements, std::nullopt};
   std::vector<Placement> after = placements;
   apply(after, plan, day, period);
-  if (std::optional<std::string> conflict = ctx.firstNewConflict(after)) return refused(placements, *conflict);
+  if (std::optional<std::string> conflict = ctx.firstNewConflict(after, firstChanged(plan))) {
+    return refused(placements, *conflict);
+  }
   return {true, std::move(after), std::nullopt};
 }
 
@@ -429,7 +458,9 @@ EditResult placeMissingBlock(const SchoolDocument& doc, const std::vector<Placem
   if (plan.refusal) return refused(placements, *plan.refusal);
   std::vector<Placement> after = placements;
   after.push_back(std::move(plan.block));
-  if (std::optional<std::string> conflict = ctx.firstNewConflict(after)) return refused(placements, *conflict);
+  if (std::optional<std::string> conflict = ctx.firstNewConflict(after, placements.size())) {
+    return refused(placements, *conflict);
+  }
   return {true, std::move(after), std::nullopt};
 }
 
@@ -460,7 +491,7 @@ TargetMap candidateTargets(const SchoolDocument& doc, const std::vector<Placemen
           continue;
         }
         Applied previous = apply(scratch, plan, day, period);
-        std::optional<std::string> conflict = ctx.firstNewConflict(scratch);
+        std::optional<std::string> conflict = ctx.firstNewConflict(scratch, firstChanged(plan));
         undo(scratch, plan, std::move(previous));
         record(day, period, {!conflict, std::move(conflict)});
       }
@@ -477,7 +508,7 @@ TargetMap candidateTargets(const SchoolDocument& doc, const std::vector<Placemen
         continue;
       }
       scratch.push_back(std::move(plan.block));
-      std::optional<std::string> conflict = ctx.firstNewConflict(scratch);
+      std::optional<std::string> conflict = ctx.firstNewConflict(scratch, placements.size());
       scratch.pop_back();
       record(day, period, {!conflict, std::move(conflict)});
     }

@@ -334,7 +334,7 @@ void checkPlacements(const Model& m, const std::vector<Placement>& placements, C
 }
 
 void Verifier::check(const std::vector<Placement>& placements, ConflictSink& sink,
-                     const std::vector<int>* lessonIndices) {
+                     const std::vector<int>* lessonIndices, std::size_t quietBefore) {
   const Model& m = model_;
   Workspace& w = *workspace_;
   w.reset();
@@ -362,11 +362,13 @@ void Verifier::check(const std::vector<Placement>& placements, ConflictSink& sin
   // The message is written only when the sink asks for it (see MessageSource).
   auto emit = [&](std::string_view code, const ConflictToken& token, const CellSpec& cell, auto&& write) {
     using Write = std::remove_reference_t<decltype(write)>;
+    if (position_ < quietBefore) return true;
     const MessageSource source(&msg.text, &write, [](void* f) { (*static_cast<Write*>(f))(); });
     return sink.add(code, token, source, cell);
   };
 
   for (std::size_t position = 0; position < placements.size(); ++position) {
+    position_ = position;
     const Placement& g = placements[position];
     const int lessonIndex = lessonIndices ? (*lessonIndices)[position] : m.findLesson(g.lessonId);
     if (lessonIndex < 0) {
@@ -454,6 +456,7 @@ void Verifier::check(const std::vector<Placement>& placements, ConflictSink& sin
     lessonPeriods[static_cast<std::size_t>(t.slot)] += g.length;
   }
 
+  position_ = placements.size();
   for (const auto& k : roomUse.order()) {
     const ModelRoom& room = m.rooms[static_cast<std::size_t>(k.record)];
     const Whole count = roomUse.count(k);

@@ -235,11 +235,20 @@ class Verifier {
 
   // lessonIndices, when given, holds the model's lesson index of each placement (-1 for
   // none), so that a caller checking many variants of one list looks the ids up once.
+  //
+  // quietBefore: the placements before this position are the same, in the same order, as
+  // in a list the caller has already checked; their conflicts (which are then the same too)
+  // are not reported, only counted in the tables.
   void check(const std::vector<Placement>& placements, ConflictSink& sink,
-             const std::vector<int>* lessonIndices = nullptr);
+             const std::vector<int>* lessonIndices = nullptr, std::size_t quietBefore = 0);
+
+  // During a check: the position of the placement being checked; the list's size once the
+  // totals are checked.
+  std::size_t position() const { return position_; }
 
  private:
   const Model& model_;
+  std::size_t position_ = 0;
   std::unique_ptr<Workspace> workspace_;
 };
 std::vector<Conflict> checkPlacements(const Model& model, const std::vector<Placement>& placements);
