@@ -377,7 +377,7 @@ bool Document::parse(std::string_view text) {
   values_.reserve(guess);
   children_.reserve(guess);
   keys_.reserve(guess);
-  Parser parser{*this, text};
+  Parser parser{*this, text, 0, {}, {}};
   std::uint32_t root;
   if (!parser.value(root, 0)) return false;
   parser.skipSpace();
