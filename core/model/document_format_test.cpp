@@ -524,6 +524,22 @@ TEST(DocumentToJson, UsesTheFileKeysAndCanHideTheLogo) {
   EXPECT_TRUE(documentToJson(*doc, LogoInJson::kPlaceholder)["school"]["logo"].is_null());
 }
 
+TEST(DocumentEquality, ComparesLogosByTheirText) {
+  auto a = parseDocument(kValidFile);
+  auto b = parseDocument(kValidFile);
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a->school.logo.get(), b->school.logo.get());
+  EXPECT_EQ(*a, *b);
+  b->school.logo = std::make_shared<const std::string>("data:image/png;base64,AAAA");
+  EXPECT_FALSE(*a == *b);
+  b->school.logo.reset();
+  EXPECT_FALSE(*a == *b);
+  a->school.logo.reset();
+  EXPECT_EQ(*a, *b);
+  b->timetable->placements[0].inRoom.reset();
+  EXPECT_FALSE(*a == *b);
+}
+
 TEST(DocumentFromJson, ChecksAnAlreadyParsedValue) {
   auto doc = documentFromJson(nlohmann::json::parse(kValidFile));
   ASSERT_TRUE(doc) << doc.error();
