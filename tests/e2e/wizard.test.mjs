@@ -66,6 +66,20 @@ function buttonNamed(text) {
   return By.xpath(`//button[normalize-space(.)=${JSON.stringify(text)}]`);
 }
 
+/** Clicks the button named `text` once its place on screen has stopped moving (the modal resizes
+ *  with its content, and a click during that transition lands where the button used to be). */
+async function clickSteady(text) {
+  let last = '';
+  await driver.wait(async () => {
+    const rect = JSON.stringify(await driver.findElement(buttonNamed(text)).getRect());
+    const steady = rect === last;
+    last = rect;
+    if (!steady) await driver.sleep(120);
+    return steady;
+  }, 5000, `"${text}" kept moving`);
+  await driver.findElement(buttonNamed(text)).click();
+}
+
 /** The input labelled `label` (by its <label for>, or by aria-label). */
 async function field(label) {
   const labels = await driver.findElements(
@@ -165,7 +179,7 @@ describe('new school wizard in the real window', () => {
     await typeInto('Ano lectivo', '2026');
     assert.equal(await next().isEnabled(), true);
     await screenshot('wizard-1-escola');
-    await next().click();
+    await clickSteady('Seguinte');
 
     // Step "Modelo": the national template with the gender rule from grade 7.
     await waitForText('Moçambique — Sistema Nacional de Educação');
@@ -174,11 +188,14 @@ describe('new school wizard in the real window', () => {
     assert.equal(await from.getAttribute('id'), await (await field('Separar a partir da')).getAttribute('id'));
     assert.equal(await from.getAttribute('value'), '7');
     await screenshot('wizard-2-modelo');
-    await next().click();
+    await clickSteady('Seguinte');
 
     // Step "Dias e turnos": Monday to Friday, the afternoon from 12:30 with 7 periods.
     await waitForText('Dias lectivos');
-    const startBoxes = await driver.findElements(By.xpath("//label[normalize-space(text())='Início']"));
+    const startBoxes = await driver.wait(async () => {
+      const found = await driver.findElements(By.xpath("//label[normalize-space(text())='Início']"));
+      return found.length >= 2 ? found : null;
+    }, 5000, 'the two shifts did not appear');
     const afternoonStart = await driver.findElement(By.id(await startBoxes[1].getAttribute('for')));
     await replaceText(afternoonStart, '25:00');
     await waitForText('hh:mm');
@@ -190,7 +207,7 @@ describe('new school wizard in the real window', () => {
     await waitForText('12:30 – 18:35');
     await waitForText('07:00 – 12:15');
     await screenshot('wizard-3-dias-e-turnos');
-    await next().click();
+    await clickSteady('Seguinte');
 
     // Step "Turmas": two classes in grade 1, one in grade 7, one per section in grade 10, which
     // goes to the afternoon; pairs from grade 7 make 2 + 2 + 6 classes.
@@ -253,23 +270,23 @@ describe('new school wizard in the real window', () => {
     const name = await driver.wait(until.elementLocated(By.css('[role="dialog"] input')), 5000);
     await driver.wait(async () => (await name.getAttribute('value')) === 'Escola Primária de Mecanhelas', 5000,
       'the name typed before the cancel is gone');
-    await driver.findElement(buttonNamed('Seguinte')).click();
+    await clickSteady('Seguinte');
 
     await waitForText('Em branco');
     const note = await driver.findElement(By.css('[data-testid="template-note"]'));
     await clickLabel('Em branco');
     // The window shrinks once the note goes; click on where the button is then.
     await driver.wait(until.stalenessOf(note), 5000, 'the national note stayed with the blank template');
-    await driver.findElement(buttonNamed('Seguinte')).click();
+    await clickSteady('Seguinte');
     await waitForText('Dias lectivos');
 
     // Three periods preview with the break before the last period...
     const periodBoxes = await driver.findElements(By.xpath("//label[normalize-space(text())='N.º de tempos']"));
     await replaceText(await driver.findElement(By.id(await periodBoxes[0].getAttribute('for'))), '3');
     await waitForText('07:00 – 09:45');
-    await driver.findElement(buttonNamed('Seguinte')).click();
+    await clickSteady('Seguinte');
     await waitForText('Tempos do plano / turno');
-    await driver.findElement(buttonNamed('Criar escola')).click();
+    await clickSteady('Criar escola');
 
     // ...while the created shift keeps its break after period 3, which the validation warns about.
     await waitForText('Ainda não gravado • alterações por gravar', 15000);
