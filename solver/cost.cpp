@@ -18,8 +18,22 @@ int classDayCost(const Assignment& a, const Tunables& t, int classIndex, int day
   // Lessons seen today; a class has at most a dozen periods, so a small array suffices.
   std::array<int, 16> seen{};
   int seenCount = 0;
+  // Periods of double-period subjects that no neighbour of the same part pairs with; two
+  // singles side by side are joined into one block when the result is written.
+  int openPart = -1, unpaired = 0;
   for (int q = 0; q < n; ++q) {
     int id = a.classAt(classIndex, base + q);
+    const int part = id >= 0 ? a.block(id).part : -1;
+    const bool doublePart = part >= 0 && p.subjects[p.lessons[m.parts[part].lesson].subject].isDouble;
+    if (doublePart && openPart == part && shift.joinable[q - 1]) {
+      openPart = -1;
+      --unpaired;
+    } else if (doublePart) {
+      openPart = part;
+      ++unpaired;
+    } else {
+      openPart = -1;
+    }
     if (id < 0) continue;
     if (first < 0) first = q;
     last = q;
@@ -36,7 +50,7 @@ int classDayCost(const Assignment& a, const Tunables& t, int classIndex, int day
     else if (seenCount < static_cast<int>(seen.size())) seen[seenCount++] = lesson;
   }
   if (first >= 0) cost += t.gapWeight * (last - first + 1 - used);
-  return cost;
+  return cost + t.splitDoubleWeight * unpaired / 2;
 }
 
 std::int64_t totalCost(const Assignment& a, const Tunables& t) {
@@ -45,16 +59,6 @@ std::int64_t totalCost(const Assignment& a, const Tunables& t) {
   std::int64_t cost = 0;
   for (int c = 0; c < static_cast<int>(p.classes.size()); ++c) {
     for (int d = 0; d < m.days; ++d) cost += classDayCost(a, t, c, d);
-  }
-  // Singles of a double-period subject beyond the one an odd load needs.
-  std::vector<int> singles(p.lessons.size(), 0);
-  for (int id = 0; id < a.blockCount(); ++id) {
-    if (!a.alive(id) || a.block(id).length != 1) continue;
-    ++singles[m.parts[a.block(id).part].lesson];
-  }
-  for (int l = 0; l < static_cast<int>(p.lessons.size()); ++l) {
-    if (!p.subjects[p.lessons[l].subject].isDouble) continue;
-    cost += static_cast<std::int64_t>(t.splitDoubleWeight) * std::max(0, singles[l] - p.lessons[l].hours % 2);
   }
   return cost;
 }
