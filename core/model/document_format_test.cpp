@@ -478,6 +478,29 @@ TEST(ParseDocument, RefusesBytesThatAreNotUtf8) {
   }
 }
 
+TEST(SerialiseDocument, WritesLoneSurrogatesBackAsEscapes) {
+  // JSON.stringify writes a lone surrogate as a lower-case \u escape; a file holding one
+  // reads and writes back unchanged, however long the text around it.
+  for (std::size_t padding : {0u, 5u, 300u}) {
+    auto doc = validJson();
+    std::string name = std::string(padding, 'a') + "x\\ud83dy\\uDE00z" + std::string(padding, 'b');
+    std::string text = doc.dump();
+    std::size_t at = text.find("Escola Secund");
+    text.replace(at, std::string("Escola Secundária de Mavalane").size(), name);
+    auto read = parseDocument(text);
+    ASSERT_TRUE(read) << read.error();
+    std::string written = serialiseDocument(*read);
+    EXPECT_NE(written.find("x\\ud83dy\\ude00z"), std::string::npos) << padding;
+    auto again = parseDocument(written);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->school.name, read->school.name);
+    // Raw surrogate bytes are not UTF-8 and stay refused.
+    std::string raw = text;
+    raw.replace(raw.find("x\\ud83d"), 7, "x\xED\xA0\xBD");
+    EXPECT_EQ(errorOf(raw), document_format_error::kDamaged);
+  }
+}
+
 TEST(SerialiseDocument, WritesEveryRecordInModelKeyOrder) {
   auto result = parseDocument(kValidFile);
   ASSERT_TRUE(result);

@@ -15,8 +15,9 @@ namespace {
 // One walk over the document feeds every output, so the file and the interface's snapshot
 // can never disagree on a key.
 
-// Whether any of the 8 bytes at p is a control character, a quote or a backslash
-// (the classic "has a byte less than n / equal to n" word tricks).
+// Whether any of the 8 bytes at p is a control character, a quote, a backslash or 0xED,
+// the lead byte of a kept lone surrogate (the classic "has a byte less than n / equal to
+// n" word tricks).
 bool needsEscapeIn8(const char* p) {
   std::uint64_t w;
   std::memcpy(&w, p, 8);
@@ -24,14 +25,25 @@ bool needsEscapeIn8(const char* p) {
   constexpr std::uint64_t kHigh = 0x8080808080808080ull;
   auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
   std::uint64_t below20 = (w - kOnes * 0x20) & ~w & kHigh;
-  return (below20 | hasZero(w ^ (kOnes * '"')) | hasZero(w ^ (kOnes * '\\'))) != 0;
+  return (below20 | hasZero(w ^ (kOnes * '"')) | hasZero(w ^ (kOnes * '\\')) | hasZero(w ^ (kOnes * 0xED))) != 0;
 }
 
-bool needsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+// Whether the bytes at i start a lone surrogate kept in three-byte form (ED A0..BF xx).
+bool isSurrogateAt(std::string_view s, std::size_t i) {
+  return static_cast<unsigned char>(s[i]) == 0xED && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0xA0;
+}
 
-// The escape sequence JSON.stringify writes for c; returns its length.
-std::size_t escapeOf(unsigned char c, char* to) {
+bool needsEscapeAt(std::string_view s, std::size_t i) {
+  auto c = static_cast<unsigned char>(s[i]);
+  return c < 0x20 || c == '"' || c == '\\' || isSurrogateAt(s, i);
+}
+
+// Writes the escape JSON.stringify uses for what starts at i; returns its length and sets
+// consumed to the bytes it stands for.
+std::size_t escapeAt(std::string_view s, std::size_t i, char* to, std::size_t& consumed) {
   static constexpr char kHex[] = "0123456789abcdef";
+  auto c = static_cast<unsigned char>(s[i]);
+  consumed = 1;
   char letter = 0;
   switch (c) {
     case '"': letter = '"'; break;
@@ -48,11 +60,17 @@ std::size_t escapeOf(unsigned char c, char* to) {
     to[1] = letter;
     return 2;
   }
+  std::uint32_t code = c;
+  if (isSurrogateAt(s, i)) {
+    code = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
+           (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
+    consumed = 3;
+  }
   to[1] = 'u';
-  to[2] = '0';
-  to[3] = '0';
-  to[4] = kHex[c >> 4];
-  to[5] = kHex[c & 15];
+  to[2] = kHex[(code >> 12) & 15];
+  to[3] = kHex[(code >> 8) & 15];
+  to[4] = kHex[(code >> 4) & 15];
+  to[5] = kHex[code & 15];
   return 6;
 }
 
@@ -62,44 +80,44 @@ std::size_t nextEscape(std::string_view s, std::size_t i) {
     // Eight plain bytes at a time: a logo is megabytes of Base64 with nothing to escape.
     while (i + 8 <= s.size() && !needsEscapeIn8(s.data() + i)) i += 8;
     if (i >= s.size()) break;
-    if (needsEscape(static_cast<unsigned char>(s[i]))) return i;
+    if (needsEscapeAt(s, i)) return i;
     ++i;
   }
   return s.size();
 }
 
 void appendQuoted(std::string& out, std::string_view s) {
+  char escape[6];
+  std::size_t consumed = 0;
   if (s.size() < 256) {
     // Names, codes and ids: one pass, appending as we go.
     out.push_back('"');
     std::size_t start = 0;
-    char escape[6];
-    for (std::size_t i = nextEscape(s, 0); i < s.size(); i = nextEscape(s, i + 1)) {
+    for (std::size_t i = nextEscape(s, 0); i < s.size(); i = nextEscape(s, start)) {
       out.append(s.data() + start, i - start);
-      out.append(escape, escapeOf(static_cast<unsigned char>(s[i]), escape));
-      start = i + 1;
+      out.append(escape, escapeAt(s, i, escape, consumed));
+      start = i + consumed;
     }
     out.append(s.data() + start, s.size() - start);
     out.push_back('"');
     return;
   }
-  // Long texts: sizes first, then one fill through a pointer: with a string append per escape, a
-  // school file quoted into a reply (hundreds of thousands of escapes) took four times
-  // as long in the web view.
+  // Long texts: sizes first, then one fill through a pointer. With a string append per
+  // escape, a school file quoted into a reply (hundreds of thousands of escapes) took
+  // four times as long in the web view.
   std::size_t length = s.size() + 2;
-  char scratch[6];
-  for (std::size_t i = nextEscape(s, 0); i < s.size(); i = nextEscape(s, i + 1))
-    length += escapeOf(static_cast<unsigned char>(s[i]), scratch) - 1;
+  for (std::size_t i = nextEscape(s, 0); i < s.size(); i = nextEscape(s, i + consumed))
+    length += escapeAt(s, i, escape, consumed) - consumed;
   std::size_t at = out.size();
   out.resize(at + length);
   char* p = out.data() + at;
   *p++ = '"';
   std::size_t start = 0;
-  for (std::size_t i = nextEscape(s, 0); i < s.size(); i = nextEscape(s, i + 1)) {
+  for (std::size_t i = nextEscape(s, 0); i < s.size(); i = nextEscape(s, start)) {
     std::memcpy(p, s.data() + start, i - start);
     p += i - start;
-    p += escapeOf(static_cast<unsigned char>(s[i]), p);
-    start = i + 1;
+    p += escapeAt(s, i, p, consumed);
+    start = i + consumed;
   }
   std::memcpy(p, s.data() + start, s.size() - start);
   p += s.size() - start;

@@ -194,12 +194,18 @@ struct Document::Parser {
         case 'u': {
           std::uint32_t code;
           if (!hex4(code)) return false;
-          if (code >= 0xDC00 && code <= 0xDFFF) return false;
-          if (code >= 0xD800 && code <= 0xDBFF) {
+          if (code >= 0xD800 && code <= 0xDBFF && s.compare(pos, 2, "\\u") == 0) {
+            std::size_t back = pos;
+            pos += 2;
             std::uint32_t low;
-            if (!literal("\\u") || !hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            if (hex4(low) && low >= 0xDC00 && low <= 0xDFFF) {
+              code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            } else {
+              pos = back;  // a lone high surrogate; the next escape is read on its own
+            }
           }
+          // A lone surrogate (JavaScript strings may hold one) is kept as its three-byte
+          // form, which the writer turns back into the same escape.
           appendUtf8(decoded, code);
           break;
         }

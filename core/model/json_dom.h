@@ -27,8 +27,9 @@ struct Value {
 
 class Document {
  public:
-  // Parses text as JSON.parse would, except that a \u escape of an unpaired surrogate is
-  // refused (the core holds UTF-8 only). The text must outlive the document.
+  // Parses text as JSON.parse would. Raw bytes must be UTF-8; a \u escape of an unpaired
+  // surrogate is kept in its three-byte form (ED A0..BF xx), as a JavaScript string keeps
+  // it, and the school file writer escapes it again. The text must outlive the document.
   bool parse(std::string_view text);
 
   const Value& root() const { return values_[root_]; }

@@ -22,10 +22,28 @@ TEST(JsonDom, RefusesWhatJsonParseRefuses) {
   for (const char* text : {"", " ", "{", "[1,]", "{\"a\":1,}", "01", "1.", ".5", "+1", "-", "1e", "1e+",
                            "0x10", "NaN", "Infinity", "'a'", "{a:1}", "[1 2]", "{\"a\" 1}", "tru", "nul",
                            "\"a", "\"\\x\"", "\"\\u12\"", "\"\t\"", "\"a\nb\"", "{} {}", "[1]]",
-                           "\xEF\xBB\xBF{}", "\"\xC3\"", "\"\xC0\xAF\"", "\"\xED\xA0\x80\"", "\"\xF5\x80\x80\x80\"",
-                           "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\""}) {
+                           "\xEF\xBB\xBF{}", "\"\xC3\"", "\"\xC0\xAF\"", "\"\xED\xA0\x80\"", "\"\xF5\x80\x80\x80\""}) {
     Document dom;
     EXPECT_FALSE(dom.parse(text)) << text;
+  }
+}
+
+TEST(JsonDom, KeepsLoneSurrogatesAsJavaScriptDoes) {
+  struct Case {
+    const char* text;
+    std::string decoded;
+  };
+  const Case cases[] = {
+      {"\"\\ud800\"", "\xED\xA0\x80"},
+      {"\"\\udfff!\"", "\xED\xBF\xBF!"},
+      {"\"\\ud800\\u0041\"", "\xED\xA0\x80" "A"},
+      {"\"\\udc00\\ud800\"", "\xED\xB0\x80\xED\xA0\x80"},
+      {"\"\\ud83d\\ude00\"", "😀"},
+  };
+  for (const auto& c : cases) {
+    Document dom;
+    ASSERT_TRUE(dom.parse(c.text)) << c.text;
+    EXPECT_EQ(dom.root().text, c.decoded) << c.text;
   }
 }
 
