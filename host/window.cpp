@@ -41,7 +41,11 @@ WebKitWebContext* makeContext() {
                                                       "base-cache-directory", joinPath(*cache, "webkit").c_str(),
                                                       nullptr)
                     : webkit_website_data_manager_new(nullptr);
-  return webkit_web_context_new_with_website_data_manager(manager);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+  // The page's Intl (collation, dates) and its spell checker follow the interface's language.
+  const gchar* const languages[] = {"pt-PT", nullptr};
+  webkit_web_context_set_preferred_languages(context, languages);
+  return context;
 }
 
 void setWindowIcon(GtkWindow* window) {
