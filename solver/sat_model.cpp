@@ -132,15 +132,28 @@ bool SatModel::encode(const std::vector<Block>& pinnedBlocks, const std::functio
       for (int part : model_.partsOfLesson[l]) parts.push_back(part);
     }
     bySlot(parts, [&](const std::vector<int>& ls) { atMostOne(*this, ls); });
-    // Daily maximum of the teacher, over all shifts.
+    // Daily maximum of the teacher, over all shifts. The count goes through one "busy"
+    // literal per period rather than every lesson's variables, which keeps the totalizer
+    // small; a day with no more usable periods than the maximum needs nothing.
     for (int d = 0; d < days; ++d) {
-      std::vector<int> day;
+      std::vector<int> busy;
+      std::vector<std::vector<int>> atSlot(model_.slotsPerDay);
       for (int part : parts) {
-        for (int q = 0; q < model_.shiftPeriods(model_.parts[part].lesson); ++q) {
-          if (int v = x(part, d, q)) day.push_back(v);
+        const ProblemShift& shift = p.shiftOf(p.lessons[model_.parts[part].lesson]);
+        for (int q = 0; q < static_cast<int>(shift.periods.size()); ++q) {
+          if (int v = x(part, d, q)) atSlot[shift.offset + q].push_back(v);
         }
       }
-      atMost(*this, day, p.teachers[t].maxPerDay);
+      int usable = 0;
+      for (const std::vector<int>& ls : atSlot) usable += ls.empty() ? 0 : 1;
+      if (usable <= p.teachers[t].maxPerDay) continue;
+      for (const std::vector<int>& ls : atSlot) {
+        if (ls.empty()) continue;
+        int b = newVar();
+        for (int v : ls) addClause({-v, b});
+        busy.push_back(b);
+      }
+      atMost(*this, busy, p.teachers[t].maxPerDay);
     }
   }
   for (int r = 0; r < static_cast<int>(p.rooms.size()); ++r) {
