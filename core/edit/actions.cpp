@@ -1,5 +1,7 @@
 #include "core/edit/actions.h"
 
+#include "core/timetable/timetable_actions.h"
+
 #include <cstdlib>
 #include <cstdio>
 
@@ -23,6 +25,7 @@ const ActionTable& actionTable() {
     ActionTable t;
     // One line per area; each area's functions live in that area's own file.
     registerSchoolActions(t);
+    registerTimetableActions(t);
     return t;
   }();
   return table;

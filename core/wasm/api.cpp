@@ -1,5 +1,7 @@
 #include "core/wasm/api.h"
 
+#include "core/wasm/api_document.h"
+
 #include <exception>
 
 namespace quorvel::api {
@@ -16,6 +18,16 @@ const HandlerTable& table() {
   return handlers;
 }
 
+// Calls whose argument or value is a whole file or snapshot skip the JSON tree altogether.
+const RawHandlerTable& rawTable() {
+  static const RawHandlerTable handlers = [] {
+    RawHandlerTable t;
+    registerRawDocumentApi(t);
+    return t;
+  }();
+  return handlers;
+}
+
 std::string failure(const std::string& message) {
   return nlohmann::json{{"ok", false}, {"error", message}}.dump(-1, ' ', false,
                                                                 nlohmann::json::error_handler_t::replace);
@@ -24,6 +36,19 @@ std::string failure(const std::string& message) {
 }  // namespace
 
 std::string call(const std::string& name, const std::string& argsJson) {
+  if (auto raw = rawTable().find(name); raw != rawTable().end()) {
+    try {
+      std::string value = raw->second(argsJson);
+      std::string reply;
+      reply.reserve(value.size() + 20);
+      reply.append("{\"ok\":true,\"value\":").append(value).append("}");
+      return reply;
+    } catch (const ApiFailure& f) {
+      return failure(f.message);
+    } catch (const std::exception& e) {
+      return failure(std::string("Erro interno: ") + e.what());
+    }
+  }
   const auto& handlers = table();
   auto it = handlers.find(name);
   if (it == handlers.end()) return failure("Operação desconhecida: " + name);

@@ -72,6 +72,24 @@ TEST_F(TimetableApi, ImportStoresAnAcceptedResultInOneUndoStep) {
   EXPECT_EQ(ok("store.snapshot")["timetable"]["placements"][0]["day"], 0);
 }
 
+TEST_F(TimetableApi, TheStoreAppliesTimetableEditsAsOrdinaryActions) {
+  ok("timetable.problem", json::object());
+  ok("timetable.import", {{"resultText", kComplete}});
+  const int steps = ok("store.state")["undoCount"].get<int>();
+
+  // The same edit through the store's one entry point for actions: one step, same effect.
+  const json moved = call("store.apply", {{"action", {{"type", "timetable.move"}, {"key", "8A-mat|0|0"}, {"day", 2}, {"period", 3}}}});
+  ASSERT_TRUE(moved["ok"].get<bool>()) << moved.dump();
+  EXPECT_EQ(moved["value"]["undoCount"], steps + 1);
+  EXPECT_EQ(ok("store.snapshot")["timetable"]["placements"][0]["day"], 2);
+
+  // A refusal comes back with its reason and records nothing.
+  const json refused = call("store.apply", {{"action", {{"type", "timetable.remove"}, {"key", "8A-fis|1|2"}}}});
+  EXPECT_FALSE(refused["ok"].get<bool>());
+  EXPECT_EQ(refused["error"], "A aula está trancada. Destranque-a primeiro.");
+  EXPECT_EQ(ok("store.state")["undoCount"], steps + 1);
+}
+
 TEST_F(TimetableApi, ImportRefusesErrorsAndConflictsWithoutTouchingTheDocument) {
   const json error = ok("timetable.import", {{"resultText", R"({"status":"error","issues":[
       {"level":"warning","message":"a"},{"level":"error","message":"Sem professores."}]})"}});
