@@ -26,7 +26,26 @@ const require = createRequire(import.meta.url);
 const createCore = require(modulePath);
 const core = await createCore();
 
+// As the interface calls the core (ui/src/core/module.ts): the UTF-8 bytes of the arguments
+// and of the reply cross the boundary through the heap.
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+function callText(name, argsJson) {
+  const bytes = encoder.encode(argsJson);
+  const at = core.argsBuffer(bytes.length);
+  core.HEAPU8.set(bytes, at);
+  const replyAt = core.callBuffered(name);
+  return decoder.decode(core.HEAPU8.subarray(replyAt, replyAt + core.replyLength()));
+}
+
 function call(name, args = {}) {
+  const reply = JSON.parse(callText(name, JSON.stringify(args)));
+  if (!reply.ok) throw new Error(`${name}: ${reply.error}`);
+  return reply.value;
+}
+
+// The same call with embind converting the strings, for comparison.
+function stringCall(name, args = {}) {
   const reply = JSON.parse(core.call(name, JSON.stringify(args)));
   if (!reply.ok) throw new Error(`${name}: ${reply.error}`);
   return reply.value;
@@ -70,6 +89,8 @@ console.log(`large school: ${(text.length / 1048576).toFixed(2)} MB of file text
 
 measure('store.openText (parse + open)', 15, () => call('store.openText', { text, path: '/home/ana/escola.horario' }), 50);
 measure('store.serialise', 15, () => call('store.serialise'), 50);
+measure('store.openText, strings through embind', 15, () => stringCall('store.openText', { text, path: '/home/ana/escola.horario' }), 50);
+measure('store.serialise, strings through embind', 15, () => stringCall('store.serialise'), 50);
 measure('raw store.openText', 15, () => rawCall('store.openText', { text, path: '/home/ana/escola.horario' }), 50);
 measure('raw store.serialise', 15, () => rawCall('store.serialise'), 50);
 

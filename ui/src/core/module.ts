@@ -14,6 +14,31 @@ import type {
 /** What the Emscripten module offers the interface. */
 export interface CoreModule {
   call(name: string, argsJson: string): string;
+  // The same call with the UTF-8 bytes moved by the page (see core/wasm/embind.cpp): large
+  // texts such as a school file cross the boundary many times faster this way.
+  argsBuffer?(length: number): number;
+  callBuffered?(name: string): number;
+  replyLength?(): number;
+  HEAPU8?: Uint8Array;
+}
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+function callThroughHeap(module: Required<CoreModule>, name: string, argsJson: string): string {
+  const bytes = encoder.encode(argsJson);
+  const at = module.argsBuffer(bytes.length);
+  module.HEAPU8.set(bytes, at); // read HEAPU8 after argsBuffer: the heap may have grown
+  const replyAt = module.callBuffered(name);
+  const length = module.replyLength();
+  return decoder.decode(module.HEAPU8.subarray(replyAt, replyAt + length));
+}
+
+function sendCall(module: CoreModule, name: string, argsJson: string): string {
+  if (module.argsBuffer && module.callBuffered && module.replyLength && module.HEAPU8) {
+    return callThroughHeap(module as Required<CoreModule>, name, argsJson);
+  }
+  return module.call(name, argsJson);
 }
 
 type NoArgs = Record<string, never>;
@@ -49,7 +74,7 @@ export function coreCaller(module: CoreModule): CoreCaller {
     call(name, args) {
       let reply: string;
       try {
-        reply = module.call(name, JSON.stringify(args));
+        reply = sendCall(module, name, JSON.stringify(args));
       } catch (error) {
         // A throw inside the module means a bug in the core; keep the page alive anyway.
         return { ok: false, error: `Erro interno do núcleo: ${String(error)}` };

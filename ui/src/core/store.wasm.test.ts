@@ -126,3 +126,24 @@ describe('DocumentStore on the WebAssembly core', () => {
     expect(store.getSnapshot().state).toMatchObject({ dirty: false, path: '/escolas/nova.horario' });
   });
 });
+
+describe('calls through the heap', () => {
+  it('carry large texts with characters outside ASCII intact in both directions', () => {
+    const doc = schoolDocument('Escola Básica de Nhamatanda — “Ngungunhane” 🏫');
+    // A logo of about 3 MB makes both the argument and the reply cross the heap in bulk.
+    doc.school.logo = `data:image/png;base64,${'QUJD'.repeat(786_432)}`;
+    const opened = core.call('store.openText', { text: JSON.stringify(doc), path: null });
+    expect(opened.ok).toBe(true);
+    const logo = core.call('store.logo', {});
+    expect(logo.ok && logo.value).toBe(doc.school.logo);
+    const written = core.call('store.serialise', {});
+    expect(written.ok).toBe(true);
+    if (!written.ok) return;
+    const reread = JSON.parse(written.value.text);
+    expect(reread.school.name).toBe('Escola Básica de Nhamatanda — “Ngungunhane” 🏫');
+    expect(reread.school.logo).toBe(doc.school.logo);
+    // A failure reply travels the same way.
+    const refused = core.call('store.openText', { text: '{"format":"outro"}', path: null });
+    expect(refused).toEqual({ ok: false, error: 'Este ficheiro não é um ficheiro do Quorvel.' });
+  });
+});
