@@ -2,23 +2,47 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <random>
+
+#include <unistd.h>
 
 namespace quorvel {
 namespace {
 
 // Identifiers must not collide between schools merged by hand or between runs, so the
 // bits come from the system's entropy source (the browser's crypto in the web view),
-// never from a seeded generator. Reading it 4 bytes at a time is cheap next to the rest
-// of creating a record.
-std::array<std::uint8_t, 16> randomBytes() {
-  static std::random_device device;
-  std::array<std::uint8_t, 16> bytes{};
-  for (std::size_t i = 0; i < bytes.size(); i += 4) {
-    std::uint32_t word = device();
-    for (std::size_t j = 0; j < 4; ++j) bytes[i + j] = static_cast<std::uint8_t>(word >> (8 * j));
+// never from a seeded generator. Each request to that source costs a round trip out of
+// WebAssembly, so bytes are drawn 256 at a time and handed out 16 per identifier.
+class EntropyPool {
+ public:
+  std::array<std::uint8_t, 16> take() {
+    if (used_ + 16 > pool_.size()) refill();
+    std::array<std::uint8_t, 16> bytes{};
+    std::memcpy(bytes.data(), pool_.data() + used_, bytes.size());
+    used_ += bytes.size();
+    return bytes;
   }
-  return bytes;
+
+ private:
+  void refill() {
+    if (getentropy(pool_.data(), pool_.size()) != 0) {
+      static std::random_device device;  // only if the system refuses getentropy
+      for (std::size_t i = 0; i < pool_.size(); i += 4) {
+        std::uint32_t word = device();
+        std::memcpy(pool_.data() + i, &word, 4);
+      }
+    }
+    used_ = 0;
+  }
+
+  std::array<std::uint8_t, 256> pool_{};  // getentropy's largest request
+  std::size_t used_ = 256;
+};
+
+std::array<std::uint8_t, 16> randomBytes() {
+  thread_local EntropyPool pool;
+  return pool.take();
 }
 
 bool isLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
