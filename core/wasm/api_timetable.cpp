@@ -11,6 +11,7 @@
 #include "core/reports/queries.h"
 #include "core/timetable/manual_ops.h"
 #include "core/timetable/problem.h"
+#include "core/timetable/result_acceptance.h"
 #include "core/timetable/result_import.h"
 #include "core/timetable/signature.h"
 #include "core/timetable/timetable_actions.h"
@@ -174,22 +175,14 @@ json importResult(const json& args) {
   runDocument().reset();
   Result<SolverResult> result = parseSolverResult(text);
   if (!result) throw ApiFailure{result.error()};
-  if (result->status == "error") {
-    json messages = json::array();
-    for (const ResultIssue& issue : result->issues) {
-      if (issue.level == "error" && messages.size() < 6) messages.push_back(issue.message);
-    }
-    if (messages.empty()) messages.push_back("Erro desconhecido.");
-    return {{"outcome", "error"}, {"messages", std::move(messages)}};
+  ResultAcceptance decision = acceptSolverResult(*run, *result);
+  if (decision.outcome == ResultOutcome::Error) {
+    return {{"outcome", "error"}, {"messages", std::move(decision.messages)}};
   }
-  Timetable timetable = importSolverResult(*run, *result);
-  const std::vector<Conflict> conflicts = verifyPlacements(*run, timetable.placements);
-  if (!conflicts.empty()) {
-    return {{"outcome", "rejected"},
-            {"message", "A verificação encontrou " + std::to_string(conflicts.size()) +
-                            " problema(s): " + conflicts.front().message},
-            {"conflicts", conflictsJson(conflicts)}};
+  if (decision.outcome == ResultOutcome::Rejected) {
+    return {{"outcome", "rejected"}, {"message", decision.rejection}, {"conflicts", conflictsJson(decision.conflicts)}};
   }
+  Timetable timetable = std::move(decision.timetable);
   const std::size_t unplaced = timetable.unplaced.size();
   documentStore().update([&](SchoolDocument& doc) { doc.timetable = std::move(timetable); });
   return {{"outcome", "stored"},
