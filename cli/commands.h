@@ -26,6 +26,8 @@ int runValidate(const Args& args, std::ostream& out, std::ostream& err);
 int runProblem(const Args& args, std::ostream& out, std::ostream& err);
 int runSignature(const Args& args, std::ostream& out, std::ostream& err);
 int runVerify(const Args& args, std::ostream& out, std::ostream& err);
+// import FICHEIRO RESULTADO: stores a solver result file in the school file once verified.
+int runImport(const Args& args, std::ostream& out, std::ostream& err);
 // In generate.cpp (the solver's command), when that file is part of the build.
 int runGenerate(const Args& args, std::ostream& out, std::ostream& err);
 

@@ -30,6 +30,9 @@ const Command kCommands[] = {
      quorvel::cli::runSignature},
     {"verify", "verify FICHEIRO [--json]", "verifica o horário guardado; uma linha por conflito: código e mensagem",
      quorvel::cli::runVerify},
+    {"import", "import FICHEIRO RESULTADO",
+     "verifica o resultado do motor de cálculo (JSON) e, se não houver conflitos, grava-o no ficheiro",
+     quorvel::cli::runImport},
 #ifdef QUORVEL_CLI_GENERATE
     // The solver's command (generate.cpp) goes here when that file is in the build.
     {"generate", "generate FICHEIRO [--keep-locked]", "calcula o horário com o motor e grava-o no ficheiro", quorvel::cli::runGenerate},
