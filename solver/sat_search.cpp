@@ -61,7 +61,7 @@ struct Search {
 
   std::int64_t stallMs() const {
     return std::max<std::int64_t>(static_cast<std::int64_t>(tunables.satStallSeconds * 1000.0),
-                                  monitor.deadlineMs() / 5);
+                                  monitor.deadlineMs() / 10);
   }
 
   int solve(const std::vector<int>& assumptions, std::int64_t untilMs) {
