@@ -202,6 +202,9 @@ SchoolDocument generateSchool(SchoolSize size, std::uint64_t seed) {
     }
   }
   doc.lessons = syncLessons(doc).lessons;
+  // The template draws random identifiers; everything below may order by them, so they are
+  // made reproducible first (and once more at the end, for the records added meanwhile).
+  reidentify(doc, draw);
 
   // The template has one computer room and one sports field; a school with many classes per
   // shift has more of them, so capacities grow until every shift's demand fits with a fifth
@@ -266,8 +269,10 @@ SchoolDocument generateSchool(SchoolSize size, std::uint64_t seed) {
       for (Lesson& l : doc.lessons) {
         if (l.subjectId == subject.id && lessonHours(doc, l) > 0) lessons.push_back(&l);
       }
+      std::map<std::string, std::size_t> shiftPosition;
+      for (std::size_t i = 0; i < doc.shifts.size(); ++i) shiftPosition[doc.shifts[i].id] = i;
       std::stable_sort(lessons.begin(), lessons.end(), [&](const Lesson* a, const Lesson* b) {
-        return classById[a->classId]->shiftId < classById[b->classId]->shiftId;
+        return shiftPosition[classById[a->classId]->shiftId] < shiftPosition[classById[b->classId]->shiftId];
       });
       TeacherLoad* current = nullptr;
       int target = 0;
@@ -389,11 +394,15 @@ SchoolDocument generateSchool(SchoolSize size, std::uint64_t seed) {
   }
 
   // A few pinned periods: the class meeting on Friday's last period, for four classes with
-  // different teachers.
+  // different teachers; primary schools have no class meeting, so physical education.
+  std::string pinnedCode = "EF";
+  for (const Lesson& l : doc.lessons) {
+    if (subjectById[l.subjectId]->code == "RT" && lessonHours(doc, l) > 0) pinnedCode = "RT";
+  }
   std::set<std::string> pinnedTeachers;
   for (const Lesson& l : doc.lessons) {
     if (doc.fixed.size() >= 4) break;
-    if (subjectById[l.subjectId]->code != "RT" || !l.teacherId || lessonHours(doc, l) < 1) continue;
+    if (subjectById[l.subjectId]->code != pinnedCode || !l.teacherId || lessonHours(doc, l) < 1) continue;
     if (!pinnedTeachers.insert(*l.teacherId).second) continue;
     const Teacher* t = nullptr;
     for (const Teacher& x : doc.teachers) {
