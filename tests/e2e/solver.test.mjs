@@ -1,0 +1,182 @@
+// A generated school of 24 classes solved through the real window: the page's channel starts the
+// shipped quorvel-solver with the school's problem, the progress arrives as events, and the
+// result it returns is stored by quorvel-cli import under the same verification as the page's.
+// run.sh starts the X server and the driver and passes their addresses in the environment.
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { Builder, By, until } from 'selenium-webdriver';
+
+const env = (name) => {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} não está definida; corra os testes com tests/e2e/run.sh`);
+  return value;
+};
+const webdriverUrl = env('QUORVEL_E2E_WEBDRIVER');
+const app = env('QUORVEL_E2E_APP');
+const work = env('QUORVEL_E2E_WORK');
+const shots = env('QUORVEL_E2E_SHOTS');
+const cacheHome = env('XDG_CACHE_HOME');
+
+// The command-line tools are built beside the application.
+const bin = path.dirname(app);
+const cli = path.join(bin, 'quorvel-cli');
+const generator = path.join(bin, 'quorvel-bench-generate');
+
+const folder = path.join(work, 'motor');
+const schoolPath = path.join(folder, 'M.horario');
+const resultPath = path.join(folder, 'resultado-M.json');
+const SCHOOL_HEADER = 'Escola Secundária de Malhangalene (2026)';
+// The solver stops by itself at its limit; keep the run short but long enough to finish M.
+const TIME_LIMIT = 15;
+const WAIT = 20000;
+
+let driver;
+let problem;
+let solved; // { result, events, millis }
+
+function runCli(args) {
+  const run = spawnSync(cli, args, { encoding: 'utf8' });
+  if (run.error) throw run.error;
+  return { status: run.status, stdout: run.stdout, stderr: run.stderr };
+}
+
+async function bodyText() {
+  const text = await driver.executeScript('return document.body ? document.body.innerText : "";');
+  return text.replace(/\s+/g, ' ');
+}
+
+async function waitForText(text) {
+  const until = Date.now() + WAIT;
+  let seen = '';
+  while (Date.now() < until) {
+    seen = await bodyText();
+    if (seen.includes(text)) return;
+    await new Promise((resolve) => setTimeout(resolve, 150));
+  }
+  assert.fail(`o texto «${text}» não apareceu; a janela mostra: ${seen.slice(0, 600)}`);
+}
+
+async function screenshot(name) {
+  await driver.executeAsyncScript(`const done = arguments[0];
+    document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(() => done())));`);
+  await driver.sleep(200);
+  fs.mkdirSync(shots, { recursive: true });
+  fs.writeFileSync(path.join(shots, `${name}.png`), await driver.takeScreenshot(), 'base64');
+}
+
+describe('o motor de cálculo a partir da janela', () => {
+  before(async () => {
+    fs.mkdirSync(folder, { recursive: true });
+    execFileSync(generator, [folder], { encoding: 'utf8' });
+    const school = JSON.parse(fs.readFileSync(schoolPath, 'utf8'));
+    assert.equal(school.timetable ?? null, null, 'a escola gerada já tem horário');
+    school.rules.timeLimit = TIME_LIMIT;
+    fs.writeFileSync(schoolPath, JSON.stringify(school, null, 2));
+    const checked = runCli(['validate', schoolPath]);
+    assert.equal(checked.status, 0, `a escola gerada tem erros:\n${checked.stdout}${checked.stderr}`);
+    const built = runCli(['problem', schoolPath]);
+    assert.equal(built.status, 0, built.stderr);
+    problem = built.stdout;
+    assert.equal(JSON.parse(problem).settings.timeLimit, TIME_LIMIT);
+    driver = await new Builder()
+      .usingServer(webdriverUrl)
+      .withCapabilities({ browserName: 'quorvel', 'webkitgtk:browserOptions': { binary: app, args: [] } })
+      .build();
+  });
+
+  it('corre o quorvel-solver pelo canal da página e devolve o resultado com o progresso', async () => {
+    await driver.manage().setTimeouts({ script: (TIME_LIMIT + 30) * 1000 });
+    const outcome = await driver.executeAsyncScript(
+      `const [problem, done] = arguments;
+       const events = [];
+       const previous = window.__quorvelHostEvent;
+       window.__quorvelHostEvent = (name, payload) => {
+         events.push([name, payload]);
+         if (previous) previous(name, payload);
+       };
+       const started = performance.now();
+       window.webkit.messageHandlers.quorvel.postMessage({ command: 'run_solver', args: { problem } }).then(
+         (value) => done({ ok: true, value, events, millis: performance.now() - started }),
+         (error) => done({ ok: false, error: String(error && error.message !== undefined ? error.message : error), events }),
+       );`,
+      problem,
+    );
+    assert.equal(outcome.ok, true, outcome.error);
+    assert.equal(typeof outcome.value, 'string');
+    fs.writeFileSync(resultPath, outcome.value);
+    const result = JSON.parse(outcome.value);
+    solved = { result, events: outcome.events, millis: outcome.millis };
+    console.log(
+      `M pelo anfitrião: ${(outcome.millis / 1000).toFixed(2)} s na janela, ${result.stats?.seconds} s no motor, ` +
+        `estado ${result.status}, ${result.placements?.length} blocos, ${result.unplaced?.length ?? 0} por colocar, ` +
+        `${outcome.events.length} eventos`,
+    );
+    assert.ok(['complete', 'partial'].includes(result.status), `estado inesperado: ${outcome.value.slice(0, 400)}`);
+    assert.ok(result.placements.length > 0, 'o resultado não tem aulas colocadas');
+    assert.ok(outcome.millis < (TIME_LIMIT + 20) * 1000, 'o motor passou muito do seu limite de tempo');
+
+    assert.ok(outcome.events.length > 0, 'nenhum evento de progresso');
+    for (const [name, payload] of outcome.events) {
+      assert.equal(name, 'solver-progress');
+      assert.equal(typeof payload, 'string');
+    }
+    const reports = outcome.events.map(([, payload]) => payload).filter((p) => p.startsWith('{')).map((p) => JSON.parse(p));
+    assert.ok(reports.some((r) => r.phase !== undefined), 'nenhum relatório com a fase');
+    if (result.status === 'complete') {
+      assert.ok(reports.some((r) => r.unplaced === 0), 'um horário completo sem relatório de 0 por colocar');
+    }
+    // The run's files go once the run has ended.
+    const cache = path.join(cacheHome, 'mz.quorvel.Horarios');
+    assert.deepEqual(fs.readdirSync(cache).filter((n) => /^(problema|resultado|parar)-/.test(n)), []);
+  });
+
+  it('importa o resultado na escola, que então se verifica sem conflitos', async () => {
+    assert.ok(solved, 'o motor não correu');
+    const before = fs.readFileSync(schoolPath, 'utf8');
+    const imported = runCli(['import', schoolPath, resultPath]);
+    assert.equal(imported.status, 0, `import recusou:\n${imported.stdout}${imported.stderr}`);
+    assert.match(imported.stdout, /^Horário gravado em .*: \d+ \/ \d+ tempos colocados\.\n/);
+    assert.notEqual(fs.readFileSync(schoolPath, 'utf8'), before);
+    assert.deepEqual(fs.readdirSync(folder).filter((n) => n.includes('.tmp')), []);
+
+    const verified = runCli(['verify', schoolPath]);
+    assert.equal(verified.status, 0, `conflitos no horário guardado:\n${verified.stdout}${verified.stderr}`);
+    assert.equal(verified.stdout, '');
+
+    const stored = JSON.parse(fs.readFileSync(schoolPath, 'utf8')).timetable;
+    assert.ok(stored, 'o ficheiro não tem horário');
+    assert.equal(stored.placements.length, solved.result.placements.length);
+    assert.ok(stored.placements.length > 0);
+    if (solved.result.status === 'complete') assert.deepEqual(stored.unplaced, []);
+    assert.equal(stored.dataSignature, runCli(['signature', schoolPath]).stdout.trim());
+    // Every weekly period of the school is in the timetable, bar the unplaced blocks.
+    const [, placed, total] = imported.stdout.match(/: (\d+) \/ (\d+) tempos/);
+    const missing = stored.unplaced.reduce((sum, u) => sum + u.length, 0);
+    assert.equal(Number(placed) + missing, Number(total));
+    if (solved.result.status === 'complete') assert.equal(placed, total);
+
+    // Over a stored timetable the import replaces it: the same result is accepted again.
+    const again = runCli(['import', schoolPath, resultPath]);
+    assert.equal(again.status, 0, again.stdout + again.stderr);
+  });
+
+  it('abre na janela a escola com o horário importado', async () => {
+    await driver.executeScript('localStorage.setItem("quorvel.recentes", JSON.stringify(arguments[0]));', [schoolPath]);
+    await driver.navigate().refresh();
+    const row = await driver.wait(until.elementLocated(By.css(`[title="${schoolPath}"]`)), WAIT);
+    await row.click();
+    await waitForText(SCHOOL_HEADER);
+    const entry = await driver.wait(until.elementLocated(By.css('[data-page="verificacao"]')), WAIT);
+    await entry.click();
+    // The import left the school's data as they were: still nothing to correct.
+    await waitForText('Tudo certo');
+    await screenshot('motor-01-escola-M-importada');
+  });
+
+  after(async () => {
+    if (driver) await driver.quit();
+  });
+});
