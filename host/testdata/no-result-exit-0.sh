@@ -1,11 +1,4 @@
 #!/bin/sh
 # Stand-in for quorvel-solver in the bridge tests.
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --input) input=$2 ;;
-    --output) output=$2 ;;
-    --stop-file) stop=$2 ;;
-  esac
-  shift 2
-done
+. "$(dirname "$0")/solver-args.sh"
 exit 0

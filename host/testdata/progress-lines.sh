@@ -1,13 +1,6 @@
 #!/bin/sh
 # Stand-in for quorvel-solver in the bridge tests.
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --input) input=$2 ;;
-    --output) output=$2 ;;
-    --stop-file) stop=$2 ;;
-  esac
-  shift 2
-done
+. "$(dirname "$0")/solver-args.sh"
 # Progress with surrounding blanks, an empty line, a carriage return, a byte that is not
 # UTF-8 and a last line without a line feed.
 printf '  {"phase":"heuristic","attempt":1}  \n' >&2
