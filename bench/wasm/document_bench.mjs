@@ -2,86 +2,15 @@
 // twin of the core (the same C++ as the web view's module):
 //   node bench/wasm/document_bench.mjs [--no-build]
 // Builds build/bench-wasm/core/core_node.cjs with Emscripten first unless --no-build.
-import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
-import { existsSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { performance } from 'node:perf_hooks';
+import { loadBenchCore, measure, measureInside } from './harness.mjs';
 
-const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const buildDir = process.env.QUORVEL_BENCH_WASM_DIR ?? join(root, 'build', 'bench-wasm');
-const modulePath = join(buildDir, 'core', 'core_node.cjs');
-
-if (!process.argv.includes('--no-build')) {
-  const env = { ...process.env, NODE_PATH: '/usr/share/nodejs' };
-  if (!existsSync(join(buildDir, 'build.ninja'))) {
-    execFileSync('emcmake', ['cmake', '-S', root, '-B', buildDir, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release'],
-      { env, stdio: ['ignore', 'ignore', 'inherit'] });
-  }
-  execFileSync('cmake', ['--build', buildDir, '--target', 'core_node', '-j', '4'], { env, stdio: 'inherit' });
-}
-
-const require = createRequire(import.meta.url);
-const createCore = require(modulePath);
-const core = await createCore();
-
-// As the interface calls the core (ui/src/core/module.ts): the UTF-8 bytes of the arguments
-// and of the reply cross the boundary through the heap.
-const encoder = new TextEncoder();
-const decoder = new TextDecoder();
-function callText(name, argsJson) {
-  const bytes = encoder.encode(argsJson);
-  const at = core.argsBuffer(bytes.length);
-  core.HEAPU8.set(bytes, at);
-  const replyAt = core.callBuffered(name);
-  return decoder.decode(core.HEAPU8.subarray(replyAt, replyAt + core.replyLength()));
-}
-
-function call(name, args = {}) {
-  const reply = JSON.parse(callText(name, JSON.stringify(args)));
-  if (!reply.ok) throw new Error(`${name}: ${reply.error}`);
-  return reply.value;
-}
-
-// The same call with embind converting the strings, for comparison.
-function stringCall(name, args = {}) {
-  const reply = JSON.parse(core.call(name, JSON.stringify(args)));
-  if (!reply.ok) throw new Error(`${name}: ${reply.error}`);
-  return reply.value;
-}
+const { core, call, stringCall } = await loadBenchCore();
 
 // The same calls answered by the raw-text handlers (see core/wasm/api_document.h).
 function rawCall(name, args = {}) {
   const reply = JSON.parse(core.rawCall(name, JSON.stringify(args)));
   if (!reply.ok) throw new Error(`${name}: ${reply.error}`);
   return reply.value;
-}
-
-// Median of the timings of fn over a fixed number of runs, after warm-up runs.
-function measure(label, runs, fn, goalMs) {
-  for (let i = 0; i < Math.min(3, runs); i++) fn(i);
-  const times = [];
-  for (let i = 0; i < runs; i++) {
-    const start = performance.now();
-    fn(i);
-    times.push(performance.now() - start);
-  }
-  times.sort((a, b) => a - b);
-  const median = times[Math.floor(times.length / 2)];
-  const worst = times[times.length - 1];
-  const verdict = goalMs === undefined ? '' : median < goalMs ? `  (goal < ${goalMs} ms: met)` : `  (goal < ${goalMs} ms: MISSED)`;
-  console.log(`${label.padEnd(46)} median ${median.toFixed(2).padStart(8)} ms   worst ${worst.toFixed(2).padStart(8)} ms${verdict}`);
-  return median;
-}
-
-// Like measure, for functions that return the milliseconds they want counted.
-function measureInside(label, runs, fn) {
-  for (let i = 0; i < Math.min(3, runs); i++) fn(i);
-  const times = [];
-  for (let i = 0; i < runs; i++) times.push(fn(i));
-  times.sort((a, b) => a - b);
-  console.log(`${label.padEnd(46)} median ${times[Math.floor(times.length / 2)].toFixed(2).padStart(8)} ms   worst ${times[times.length - 1].toFixed(2).padStart(8)} ms`);
 }
 
 const text = core.largeSchoolText();

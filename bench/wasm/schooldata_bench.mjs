@@ -4,52 +4,9 @@
 // Builds build/bench-wasm/core/core_node.cjs with Emscripten first unless --no-build.
 // Goal: under 5 ms each. Also checks that Portuguese ordering in WebAssembly (Intl.Collator)
 // gives the order the native build (ICU) gives.
-import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
-import { existsSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { performance } from 'node:perf_hooks';
+import { loadBenchCore, measure } from './harness.mjs';
 
-const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const buildDir = process.env.QUORVEL_BENCH_WASM_DIR ?? join(root, 'build', 'bench-wasm');
-const modulePath = join(buildDir, 'core', 'core_node.cjs');
-
-if (!process.argv.includes('--no-build')) {
-  const env = { ...process.env, NODE_PATH: '/usr/share/nodejs' };
-  if (!existsSync(join(buildDir, 'build.ninja'))) {
-    execFileSync('emcmake', ['cmake', '-S', root, '-B', buildDir, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release'],
-      { env, stdio: ['ignore', 'ignore', 'inherit'] });
-  }
-  execFileSync('cmake', ['--build', buildDir, '--target', 'core_node', '-j', '4'], { env, stdio: 'inherit' });
-}
-
-const require = createRequire(import.meta.url);
-const createCore = require(modulePath);
-const core = await createCore();
-
-function call(name, args = {}) {
-  const reply = JSON.parse(core.call(name, JSON.stringify(args)));
-  if (!reply.ok) throw new Error(`${name}: ${reply.error}`);
-  return reply.value;
-}
-
-// Median of the timings of fn over a fixed number of runs, after warm-up runs.
-function measure(label, runs, fn, goalMs) {
-  for (let i = 0; i < Math.min(3, runs); i++) fn(i);
-  const times = [];
-  for (let i = 0; i < runs; i++) {
-    const start = performance.now();
-    fn(i);
-    times.push(performance.now() - start);
-  }
-  times.sort((a, b) => a - b);
-  const median = times[Math.floor(times.length / 2)];
-  const worst = times[times.length - 1];
-  const verdict = goalMs === undefined ? '' : median < goalMs ? `  (goal < ${goalMs} ms: met)` : `  (goal < ${goalMs} ms: MISSED)`;
-  console.log(`${label.padEnd(46)} median ${median.toFixed(2).padStart(8)} ms   worst ${worst.toFixed(2).padStart(8)} ms${verdict}`);
-  return median;
-}
+const { core, call } = await loadBenchCore();
 
 const text = core.largeSchoolText();
 call('store.openText', { text, path: '/home/ana/escola.horario' });
