@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "core/timetable/problem_check.h"
 #include "solver/naive_check.h"
@@ -147,6 +148,79 @@ TEST(Solve, FullRoomIsNamedAndTheShortfallExplainedByTheCore) {
   EXPECT_NE(core.find("Turma b / Disciplina bio"), std::string::npos) << core;
   EXPECT_EQ(core.find("port"), std::string::npos) << core;
   EXPECT_NE(core.find("Sala especial: Sala lab."), std::string::npos) << core;
+}
+
+// Small schools whose answer is known by hand: the solver must find exactly it, or prove that
+// nothing better exists.
+std::map<std::string, std::pair<int, int>> periodByLesson(const Outcome& o) {
+  std::map<std::string, std::pair<int, int>> at;  // lesson -> (period, length) on day 0
+  for (const ResultPlacement& g : o.placements) at[g.lesson] = {static_cast<int>(g.period), static_cast<int>(g.length)};
+  return at;
+}
+
+TEST(Solve, TheOnlyCompleteTimetableOfATinySchoolIsFound) {
+  // One day of two periods. The second teacher cannot teach first, so 7.a has y second and x
+  // first; the shared teacher of x then teaches 7.b second, which leaves z first.
+  TestProblem t(1);
+  t.shift("m", 2);
+  t.subject("x").subject("y").subject("z");
+  t.klass("a", "m").klass("b", "m");
+  t.teacher("t1").teacher("t2", nlohmann::json::array({{0, "m", 0}})).teacher("t3");
+  t.lesson("a-x", "a", "x", "t1", 1).lesson("a-y", "a", "y", "t2", 1);
+  t.lesson("b-x", "b", "x", "t1", 1).lesson("b-z", "b", "z", "t3", 1);
+  Outcome o = solve(t);
+  EXPECT_EQ(o.status, "complete");
+  EXPECT_TRUE(o.provenMinimum);
+  const auto at = periodByLesson(o);
+  const std::map<std::string, std::pair<int, int>> expected = {
+      {"a-x", {0, 1}}, {"a-y", {1, 1}}, {"b-x", {1, 1}}, {"b-z", {0, 1}}};
+  EXPECT_EQ(at, expected);
+}
+
+TEST(Solve, ADoubleNeverSpansTheBigBreak) {
+  // Four periods with the big break after the second; the teacher is free only around the
+  // break, so the two periods of the double subject must come as two single blocks.
+  TestProblem t(1);
+  t.shift("m", 4, 2);
+  t.subject("mat", true, {}, 2);
+  t.klass("a", "m");
+  t.teacher("t1", nlohmann::json::array({{0, "m", 0}, {0, "m", 3}}));
+  t.lesson("a-mat", "a", "mat", "t1", 2);
+  Outcome o = solve(t);
+  EXPECT_EQ(o.status, "complete");
+  ASSERT_EQ(o.placements.size(), 2u);
+  for (const ResultPlacement& g : o.placements) {
+    EXPECT_EQ(g.length, 1) << "a block joined periods " << g.period + 1 << " and " << g.period + 2;
+    EXPECT_TRUE(g.period == 1 || g.period == 2) << g.period;
+  }
+}
+
+TEST(Solve, ARoomForTwoTakesTwoClassesAtOnceAndNoMore) {
+  struct Case {
+    int periods;
+    const char* status;
+    std::size_t unplaced;
+  };
+  // Three classes need the laboratory once each: two periods are enough for a room of two;
+  // one period leaves one class out, and the solver proves that nothing better exists.
+  for (const Case& c : {Case{2, "complete", 0}, Case{1, "partial", 1}}) {
+    TestProblem t(1);
+    t.shift("m", c.periods).room("lab", 2);
+    t.subject("bio", false, "lab");
+    for (const char* k : {"a", "b", "c"}) {
+      t.klass(k, "m").teacher(std::string("t") + k).lesson(std::string(k) + "-bio", k, "bio", std::string("t") + k, 1);
+    }
+    Outcome o = solve(t);
+    EXPECT_EQ(o.status, c.status) << c.periods;
+    EXPECT_EQ(o.unplaced.size(), c.unplaced) << c.periods;
+    EXPECT_TRUE(o.provenMinimum) << c.periods;
+    std::map<int, int> inLab;
+    for (const ResultPlacement& g : o.placements) {
+      EXPECT_TRUE(g.room) << g.lesson;
+      ++inLab[static_cast<int>(g.period)];
+    }
+    for (const auto& [period, count] : inLab) EXPECT_LE(count, 2) << "period " << period;
+  }
 }
 
 TEST(Solve, SameSeedGivesTheSameTimetable) {
