@@ -18,6 +18,23 @@ console.log(`large school: ${(text.length / 1048576).toFixed(2)} MB of file text
 
 measure('store.openText (parse + open)', 15, () => call('store.openText', { text, path: '/home/ana/escola.horario' }), 50);
 measure('store.serialise', 15, () => call('store.serialise'), 50);
+// As the page opens and saves a school: the file text itself crosses the heap, not a JSON
+// string holding it (openFileBuffered / serialiseBuffered in core/wasm/embind.cpp).
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+measure('open as the page does (file text through the heap)', 15, () => {
+  const bytes = encoder.encode(text);
+  const at = core.argsBuffer(bytes.length);
+  core.HEAPU8.set(bytes, at);
+  const replyAt = core.openFileBuffered('/home/ana/escola.horario', true);
+  const reply = JSON.parse(decoder.decode(core.HEAPU8.subarray(replyAt, replyAt + core.replyLength())));
+  if (!reply.ok) throw new Error(reply.error);
+}, 50);
+measure('save as the page does (file text through the heap)', 15, () => {
+  const at = core.serialiseBuffered();
+  decoder.decode(core.HEAPU8.subarray(at, at + core.replyLength()));
+  call('store.state');
+}, 50);
 measure('store.openText, strings through embind', 15, () => stringCall('store.openText', { text, path: '/home/ana/escola.horario' }), 50);
 measure('store.serialise, strings through embind', 15, () => stringCall('store.serialise'), 50);
 measure('raw store.openText', 15, () => rawCall('store.openText', { text, path: '/home/ana/escola.horario' }), 50);

@@ -119,10 +119,7 @@ std::string rawOpenText(std::string_view argsJson) {
   } else if (path && path->kind != json_dom::Kind::kNull) {
     invalidArguments(call);
   }
-  auto doc = parseDocument(text->text);
-  if (!doc) throw ApiFailure{doc.error()};
-  documentStore().open(std::move(doc).value(), std::move(openedPath));
-  return storeStateJson(documentStore()).dump();
+  return openFileText(text->text, std::move(openedPath));
 }
 
 std::string rawSnapshot(std::string_view) { return snapshotWriter().text(documentStore().current()); }
@@ -139,6 +136,19 @@ std::string rawSerialise(std::string_view) {
 }
 
 }  // namespace
+
+std::string openFileText(std::string_view fileText, std::optional<std::string> path) {
+  auto doc = parseDocument(fileText);
+  if (!doc) throw ApiFailure{doc.error()};
+  documentStore().open(std::move(doc).value(), std::move(path));
+  return storeStateJson(documentStore()).dump();
+}
+
+std::optional<std::string> serialisedFileText() {
+  const SchoolDocument* doc = documentStore().document();
+  if (!doc) return std::nullopt;
+  return serialiseDocument(*doc);
+}
 
 void registerRawDocumentApi(RawHandlerTable& table) {
   table["store.openText"] = rawOpenText;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,12 @@ nlohmann::json storeStateJson(const DocumentStore& store);
 using RawHandler = std::function<std::string(std::string_view argsJson)>;
 using RawHandlerTable = std::map<std::string, RawHandler, std::less<>>;
 void registerRawDocumentApi(RawHandlerTable& table);  // store.openText, store.snapshot, store.serialise
+
+// The same as store.openText and store.serialise with the file text itself instead of a JSON
+// string holding it, for the web view, which would otherwise escape and unescape 4 MB each way.
+// openFileText answers with the state record's JSON text and fails with ApiFailure like the
+// call; serialisedFileText gives the exact file text, or nothing when no school is open.
+std::string openFileText(std::string_view fileText, std::optional<std::string> path);
+std::optional<std::string> serialisedFileText();
 
 }  // namespace quorvel::api

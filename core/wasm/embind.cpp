@@ -7,16 +7,21 @@
 //   const at = core.argsBuffer(bytes.length); core.HEAPU8.set(bytes, at);
 //   const reply = core.callBuffered(name);  // address of the reply; core.replyLength() bytes
 #include <cstdint>
+#include <exception>
+#include <optional>
 #include <string>
 
 #include <emscripten/bind.h>
 
 #include "core/wasm/api.h"
+#include "core/wasm/api_document.h"
 
 namespace {
 
 std::string arguments;  // written by the page between argsBuffer and callBuffered
 std::string reply;      // valid until the next call
+
+unsigned replyAddress() { return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(reply.data())); }
 
 unsigned argsBuffer(unsigned length) {
   arguments.resize(length);
@@ -26,10 +31,39 @@ unsigned argsBuffer(unsigned length) {
 unsigned callBuffered(const std::string& name) {
   reply = quorvel::api::call(name, arguments);
   std::string().swap(arguments);  // a 4 MB file's bytes need not stay in the heap
-  return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(reply.data()));
+  return replyAddress();
 }
 
 unsigned replyLength() { return static_cast<unsigned>(reply.size()); }
+
+// Opening a school: the buffer holds the file text itself rather than a JSON string with the
+// text inside, so the page does not escape 4 MB nor the core unescape it. The reply is the
+// same as store.openText's.
+unsigned openFileBuffered(const std::string& path, bool hasPath) {
+  try {
+    std::string state = quorvel::api::openFileText(arguments, hasPath ? std::optional<std::string>(path) : std::nullopt);
+    reply = "{\"ok\":true,\"value\":" + state + "}";
+  } catch (const quorvel::api::ApiFailure& failure) {
+    reply = nlohmann::json{{"ok", false}, {"error", failure.message}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace);
+  } catch (const std::exception& e) {
+    reply = nlohmann::json{{"ok", false}, {"error", std::string("Erro interno: ") + e.what()}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+  std::string().swap(arguments);
+  return replyAddress();
+}
+
+// Saving a school: the reply buffer holds the exact file text; 0 when no school is open.
+unsigned serialiseBuffered() {
+  std::optional<std::string> text = quorvel::api::serialisedFileText();
+  if (!text) {
+    reply.clear();
+    return 0;
+  }
+  reply = std::move(*text);
+  return replyAddress();
+}
 
 }  // namespace
 
@@ -38,4 +72,6 @@ EMSCRIPTEN_BINDINGS(quorvel_core) {
   emscripten::function("argsBuffer", &argsBuffer);
   emscripten::function("callBuffered", &callBuffered);
   emscripten::function("replyLength", &replyLength);
+  emscripten::function("openFileBuffered", &openFileBuffered);
+  emscripten::function("serialiseBuffered", &serialiseBuffered);
 }

@@ -19,6 +19,10 @@ export interface CoreModule {
   argsBuffer?(length: number): number;
   callBuffered?(name: string): number;
   replyLength?(): number;
+  // Opening and saving a school with the file text itself in the heap, not inside a JSON
+  // string: spares escaping and unescaping 4 MB on every open and save.
+  openFileBuffered?(path: string, hasPath: boolean): number;
+  serialiseBuffered?(): number;
   HEAPU8?: Uint8Array;
 }
 
@@ -39,6 +43,22 @@ function sendCall(module: CoreModule, name: string, argsJson: string): string {
     return callThroughHeap(module as Required<CoreModule>, name, argsJson);
   }
   return module.call(name, argsJson);
+}
+
+function heapText(module: Required<CoreModule>, at: number): string {
+  return decoder.decode(module.HEAPU8.subarray(at, at + module.replyLength()));
+}
+
+/** store.openText with the file text passed as it is. */
+function openFileThroughHeap(module: Required<CoreModule>, text: string, path: string | null): string {
+  const bytes = encoder.encode(text);
+  const at = module.argsBuffer(bytes.length);
+  module.HEAPU8.set(bytes, at);
+  return heapText(module, module.openFileBuffered(path ?? '', path !== null));
+}
+
+function hasFileCalls(module: CoreModule): module is Required<CoreModule> {
+  return Boolean(module.openFileBuffered && module.serialiseBuffered && module.argsBuffer && module.replyLength && module.HEAPU8);
 }
 
 type NoArgs = Record<string, never>;
@@ -74,7 +94,20 @@ export function coreCaller(module: CoreModule): CoreCaller {
     call(name, args) {
       let reply: string;
       try {
-        reply = sendCall(module, name, JSON.stringify(args));
+        if (hasFileCalls(module) && name === 'store.openText') {
+          const { text, path } = args as CoreCalls['store.openText']['args'];
+          reply = openFileThroughHeap(module, text, path);
+        } else if (hasFileCalls(module) && name === 'store.serialise') {
+          const at = module.serialiseBuffered();
+          if (at !== 0) {
+            const text = heapText(module, at);
+            const state = JSON.parse(sendCall(module, 'store.state', '{}')) as { value: StoreState };
+            return { ok: true, value: { text, revision: state.value.revision } as never };
+          }
+          reply = sendCall(module, name, '{}'); // nothing open: the call's own refusal
+        } else {
+          reply = sendCall(module, name, JSON.stringify(args));
+        }
       } catch (error) {
         // A throw inside the module means a bug in the core; keep the page alive anyway.
         return { ok: false, error: `Erro interno do núcleo: ${String(error)}` };

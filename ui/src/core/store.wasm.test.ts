@@ -142,7 +142,11 @@ describe('calls through the heap', () => {
     const reread = JSON.parse(written.value.text);
     expect(reread.school.name).toBe('Escola Básica de Nhamatanda — “Ngungunhane” 🏫');
     expect(reread.school.logo).toBe(doc.school.logo);
-    // A failure reply travels the same way.
+    const state = core.call('store.state', {});
+    expect(state.ok && written.value.revision).toBe(state.ok ? state.value.revision : -1);
+    // A failure reply travels the same way, as does saving with nothing open.
+    core.call('store.close', {});
+    expect(core.call('store.serialise', {})).toEqual({ ok: false, error: 'Nenhuma escola aberta.' });
     const refused = core.call('store.openText', { text: '{"format":"outro"}', path: null });
     expect(refused).toEqual({ ok: false, error: 'Este ficheiro não é um ficheiro do Quorvel.' });
   });
