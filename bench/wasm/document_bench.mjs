@@ -46,6 +46,13 @@ measure('store.apply + store.snapshot (+ JSON.parse)', 60, (i) => {
   call('store.apply', rename(i));
   call('store.snapshot');
 }, 10);
+call('store.snapshotChanges', { full: true });
+measure('store.apply + store.snapshotChanges, as the page does', 60, (i) => {
+  call('store.apply', rename(i));
+  call('store.snapshotChanges', { full: false });
+}, 10);
+measure('store.undo + store.snapshotChanges', 60, () => { call('store.undo'); call('store.snapshotChanges', { full: false }); }, 10);
+measure('store.redo + store.snapshotChanges', 60, () => { call('store.redo'); call('store.snapshotChanges', { full: false }); }, 10);
 measure('store.undo + store.snapshot', 60, () => { call('store.undo'); call('store.snapshot'); }, 10);
 measure('store.redo + store.snapshot', 60, () => { call('store.redo'); call('store.snapshot'); }, 10);
 measure('store.apply + raw store.snapshot (+ JSON.parse)', 60, (i) => {

@@ -128,5 +128,56 @@ TEST_F(RawDocumentApi, AnswersAsTheOrdinaryCalls) {
   EXPECT_EQ(json::parse(rawCall("store.serialise", "{}"))["value"]["text"], text);
 }
 
+
+// The page rebuilds its picture of the document from the sections that changed; the result
+// must equal a full snapshot after every kind of step.
+TEST(SnapshotChanges, SendOnlyWhatChangedAndAddUpToTheFullSnapshot) {
+  auto changes = [](bool full = false) {
+    return json::parse(api::call("store.snapshotChanges", json{{"full", full}}.dump()))["value"];
+  };
+  auto snapshot = [] { return json::parse(api::call("store.snapshot", "{}"))["value"]; };
+  api::call("store.close", "{}");
+  EXPECT_TRUE(changes().is_null());
+
+  api::call("store.openText", json{{"text", serialiseDocument(sample())}, {"path", nullptr}}.dump());
+  json picture = changes();
+  EXPECT_TRUE(picture["full"].get<bool>());
+  picture = picture["changed"];
+  EXPECT_EQ(picture, snapshot());
+
+  struct Step {
+    const char* call;
+    const char* args;
+    std::vector<std::string> changed;
+  };
+  const Step steps[] = {
+      {"store.apply", R"({"action":{"type":"school.set","field":"name","value":"Outra"}})", {"school"}},
+      {"store.markSaved", R"({"path":"/a.horario","revision":0})", {}},
+      {"store.undo", "{}", {"school"}},
+      {"store.redo", "{}", {"school"}},
+  };
+  for (const Step& step : steps) {
+    api::call(step.call, step.args);
+    json delta = changes();
+    EXPECT_FALSE(delta["full"].get<bool>()) << step.call;
+    std::vector<std::string> keys;
+    for (auto& [key, value] : delta["changed"].items()) {
+      keys.push_back(key);
+      picture[key] = value;
+    }
+    for (const json& key : delta["removed"]) picture.erase(key.get<std::string>());
+    EXPECT_EQ(keys, step.changed) << step.call;
+    EXPECT_EQ(picture, snapshot()) << step.call;
+  }
+
+  // Asking for everything resends everything; a new school starts over.
+  EXPECT_EQ(changes(true)["changed"], snapshot());
+  api::call("store.close", "{}");
+  EXPECT_TRUE(changes().is_null());
+  api::call("store.openText", json{{"text", serialiseDocument(sample())}, {"path", nullptr}}.dump());
+  EXPECT_TRUE(changes()["full"].get<bool>());
+  api::call("store.close", "{}");
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -124,6 +124,43 @@ std::string rawOpenText(std::string_view argsJson) {
 
 std::string rawSnapshot(std::string_view) { return snapshotWriter().text(documentStore().current()); }
 
+// What changed in the open document since the last answer of this call, section by section:
+// {"full":bool,"changed":{key: value, ...},"removed":[key, ...]}; null when nothing is open.
+// The page keeps the sections that did not change, so an edit of the school's name does not
+// send (nor make the page parse) 2 500 placements again. {"full":true} asks for everything.
+std::string rawSnapshotChanges(std::string_view argsJson) {
+  static DocumentStore::Version sent;  // the version the page was last given
+  json_dom::Document args;
+  if (!args.parse(argsJson) || args.root().kind != json_dom::Kind::kObject) invalidArguments("store.snapshotChanges");
+  const json_dom::Value* fullArgument = args.member(args.root(), "full");
+  const DocumentStore::Version& doc = documentStore().current();
+  if (!doc) {
+    sent.reset();
+    return "null";
+  }
+  const bool full = !sent || (fullArgument && fullArgument->kind == json_dom::Kind::kBoolean && fullArgument->boolean);
+  std::string out = full ? R"({"full":true,"changed":{)" : R"({"full":false,"changed":{)";
+  std::string removed;
+  bool firstChanged = true;
+  for (int i = 0; i < kDocumentSectionCount; ++i) {
+    const auto section = static_cast<DocumentSection>(i);
+    const char* key = documentSectionKey(section);
+    const bool wasPresent = !full && sectionPresent(*sent, section);
+    if (!sectionPresent(*doc, section)) {
+      if (full || wasPresent) removed += std::string(removed.empty() ? "" : ",") + "\"" + key + "\"";
+      continue;
+    }
+    if (wasPresent && (doc == sent || sameSection(*sent, *doc, section))) continue;
+    if (!firstChanged) out.push_back(',');
+    firstChanged = false;
+    out.append("\"").append(key).append("\":");
+    out += compactSectionJson(*doc, section, LogoInJson::kPlaceholder);
+  }
+  out.append("},\"removed\":[").append(removed).append("]}");
+  sent = doc;
+  return out;
+}
+
 std::string rawSerialise(std::string_view) {
   const SchoolDocument* doc = documentStore().document();
   if (!doc) throw ApiFailure{"Nenhuma escola aberta."};
@@ -154,6 +191,7 @@ void registerRawDocumentApi(RawHandlerTable& table) {
   table["store.openText"] = rawOpenText;
   table["store.snapshot"] = rawSnapshot;
   table["store.serialise"] = rawSerialise;
+  table["store.snapshotChanges"] = rawSnapshotChanges;
 }
 
 void registerDocumentApi(HandlerTable& table) {

@@ -7,6 +7,7 @@ import type {
   SchoolDocument,
   SchoolPreview,
   SerialisedDocument,
+  SnapshotChanges,
   StoreState,
   TemplateDescription,
 } from './types';
@@ -72,6 +73,7 @@ export interface CoreCalls {
   'store.markSaved': { args: { path: string; revision: number }; value: StoreState };
   'store.state': { args: NoArgs; value: StoreState };
   'store.snapshot': { args: NoArgs; value: SchoolDocument | null };
+  'store.snapshotChanges': { args: { full: boolean }; value: SnapshotChanges | null };
   'store.logo': { args: NoArgs; value: string | null };
   'store.serialise': { args: NoArgs; value: SerialisedDocument };
   'document.newId': { args: NoArgs; value: string };

@@ -117,13 +117,23 @@ export class DocumentStore {
       doc = null;
       issues = NO_ISSUES;
     } else if (newSession || !previous.state.open || state.revision !== previous.state.revision) {
-      const snapshot = this.core.call('store.snapshot', {});
-      doc = snapshot.ok ? snapshot.value : null;
+      doc = this.readDocument(previous.doc, newSession || !previous.state.open);
       issues = this.validate();
     }
     if (sameState(state, previous.state) && doc === previous.doc && session === previous.session) return;
     this.view = { state, doc, issues, session };
     for (const listener of [...this.listeners]) listener();
+  }
+
+  // Only the sections that changed cross from the core; the others keep their objects, so
+  // screens that read them see the very same values (and parsing stays small).
+  private readDocument(previous: SchoolDocument | null, full: boolean): SchoolDocument | null {
+    const reply = this.core.call('store.snapshotChanges', { full: full || previous === null });
+    if (!reply.ok || reply.value === null) return null;
+    const { changed, removed } = reply.value;
+    const doc = (reply.value.full || previous === null ? { ...changed } : { ...previous, ...changed }) as SchoolDocument;
+    for (const key of removed) delete (doc as Partial<SchoolDocument>)[key];
+    return doc;
   }
 
   // Validation arrives with the school-data part of the core; until then there is nothing

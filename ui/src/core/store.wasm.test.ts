@@ -69,6 +69,26 @@ describe('DocumentStore on the WebAssembly core', () => {
     expect(store.getSnapshot().doc?.school.name).toBe('Escola Secundária da Matola');
   });
 
+  it('takes only the changed sections from the core and still equals a full snapshot', () => {
+    store.openText(text(), '/a.horario');
+    const before = store.getSnapshot().doc;
+    store.apply({ type: 'school.set', field: 'name', value: 'Escola Secundária da Matola' });
+    const after = store.getSnapshot().doc;
+    expect(after?.school).not.toBe(before?.school);
+    // Untouched sections are the very objects the screens already hold.
+    expect(after?.lessons).toBe(before?.lessons);
+    expect(after?.plan).toBe(before?.plan);
+    const full = core.call('store.snapshot', {});
+    expect(full.ok && after).toEqual(full.ok ? full.value : null);
+    store.undo();
+    const undone = core.call('store.snapshot', {});
+    expect(store.getSnapshot().doc).toEqual(undone.ok ? undone.value : null);
+    // A school opened afterwards is read whole, not merged with the previous one.
+    store.openText(text('Outra escola'), '/b.horario');
+    const reopened = core.call('store.snapshot', {});
+    expect(store.getSnapshot().doc).toEqual(reopened.ok ? reopened.value : null);
+  });
+
   it('passes a refusal back and keeps the snapshot', () => {
     store.openText(text(), '/a.horario');
     const before = store.getSnapshot();

@@ -330,3 +330,10 @@ export interface SchoolPreview {
   /** "Criar escola", "Criar escola (1 turma)", "Criar escola (4 turmas)". */
   buttonLabel: string;
 }
+
+/** The sections of the document that changed since the core last answered this question. */
+export interface SnapshotChanges {
+  full: boolean;
+  changed: Partial<SchoolDocument>;
+  removed: (keyof SchoolDocument)[];
+}

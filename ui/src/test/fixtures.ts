@@ -140,6 +140,8 @@ export class FakeCore implements CoreCaller {
         return ok(this.state());
       case 'store.snapshot':
         return ok(this.doc ? structuredClone(this.doc) : null);
+      case 'store.snapshotChanges':
+        return ok(this.doc ? { full: true, changed: structuredClone(this.doc), removed: [] } : null);
       case 'store.serialise':
         return ok({ text: JSON.stringify(this.doc, null, 2), revision: this.revision });
       case 'store.logo':
