@@ -1,6 +1,10 @@
 #include "solver/sat_model.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <cadical.hpp>
 
@@ -43,11 +47,44 @@ void SatModel::addLiterals(const int* literals, std::size_t count) {
   solver_->add(0);
 }
 
+// CaDiCaL asks its terminator only between search steps; its inprocessing (elimination,
+// vivification, probing) can run for most of a second without asking. Its asynchronous
+// terminate() is heeded inside those phases too, so a watcher thread also asks the stop
+// predicate every few tens of milliseconds and interrupts the solver when it says so. The
+// predicate is not thread-safe (it reads the clock and the stop file and writes progress
+// lines), so the watcher and the terminator take turns through one mutex.
 int SatModel::solve(const std::vector<int>& assumptions, std::function<bool()> stop) {
   for (int a : assumptions) solver_->assume(a);
-  StopCallback callback(std::move(stop));
+  std::mutex turn;
+  auto guardedStop = [&] {
+    std::lock_guard<std::mutex> lock(turn);
+    return stop && stop();
+  };
+  StopCallback callback(guardedStop);
   solver_->connect_terminator(&callback);
+
+  std::mutex doneMutex;
+  std::condition_variable doneSignal;
+  bool done = false;
+  std::thread watcher([&] {
+    std::unique_lock<std::mutex> lock(doneMutex);
+    while (!doneSignal.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
+      lock.unlock();
+      const bool stopNow = guardedStop();
+      lock.lock();
+      if (stopNow && !done) {
+        solver_->terminate();
+        return;
+      }
+    }
+  });
   int status = solver_->solve();
+  {
+    std::lock_guard<std::mutex> lock(doneMutex);
+    done = true;
+  }
+  doneSignal.notify_one();
+  watcher.join();
   solver_->disconnect_terminator();
   return status;
 }
