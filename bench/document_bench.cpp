@@ -2,7 +2,7 @@
 //
 // Goals (a modest laptop): parse and serialise under 50 ms each, one store update plus
 // the snapshot the interface reads after it under 10 ms, undo likewise, and the memory
-// held by 100 undo steps under 100 MB.
+// held by 100 undo steps of single-field edits under 30 MB.
 #include <malloc.h>
 
 #include <string>
@@ -169,29 +169,51 @@ void BM_UndoRedoWithSnapshot(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoRedoWithSnapshot)->Unit(benchmark::kMillisecond);
 
-double heapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+// Heap in use, the blocks malloc maps on their own (the logo) included.
+double heapMegabytes() {
+  struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
 
-// Heap held by a full history: 100 versions of the large school behind the current one.
-// Every step changes a lesson's teacher, as an assignment edit would.
+// One single-field edit per step, of the kinds the screens make most.
+using StepEdit = void (*)(SchoolDocument& doc, std::size_t step);
+struct HistoryEdit {
+  const char* name;
+  StepEdit edit;
+};
+const HistoryEdit kHistoryEdits[] = {
+    {"lesson_teacher", [](SchoolDocument& doc, std::size_t step) {
+       doc.lessons[step * 13 % doc.lessons.size()].teacherId = doc.teachers[step % doc.teachers.size()].id;
+     }},
+    {"placement_lock", [](SchoolDocument& doc, std::size_t step) {
+       auto& placement = doc.timetable->placements[step * 17 % doc.timetable->placements.size()];
+       placement.locked = !placement.locked;
+     }},
+    {"teacher_unavailable", [](SchoolDocument& doc, std::size_t step) {
+       doc.teachers[step % doc.teachers.size()].unavailable.push_back("5|x|" + std::to_string(step));
+     }},
+    {"school_name", [](SchoolDocument& doc, std::size_t step) { doc.school.name = "Escola " + std::to_string(step); }},
+};
+
+// Heap held by the store with a full history: the large school (its 3 MB logo included)
+// and 100 versions behind it, each one edit away from the next.
 void BM_HistoryMemory(benchmark::State& state) {
+  const HistoryEdit& kind = kHistoryEdits[state.range(0)];
+  state.SetLabel(kind.name);
   for (auto _ : state) {
+    double before = heapMegabytes();
     DocumentStore store;
     store.open(makeLargeSchool(), "/home/ana/escola.horario");
     double opened = heapMegabytes();
-    for (int step = 0; step < 100; ++step) {
-      store.update([step](SchoolDocument& doc) {
-        auto& lesson = doc.lessons[static_cast<std::size_t>(step) * 13 % doc.lessons.size()];
-        lesson.teacherId = doc.teachers[static_cast<std::size_t>(step) % doc.teachers.size()].id;
-      });
-    }
+    for (std::size_t step = 0; step < 100; ++step) store.update([&](SchoolDocument& doc) { kind.edit(doc, step); });
     double full = heapMegabytes();
-    state.counters["document_MB"] = opened;
+    state.counters["document_MB"] = opened - before;
     state.counters["history_MB"] = full - opened;
-    state.counters["per_step_MB"] = (full - opened) / 100.0;
+    state.counters["store_MB"] = full - before;
     benchmark::DoNotOptimize(store);
   }
 }
-BENCHMARK(BM_HistoryMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HistoryMemory)->DenseRange(0, std::size(kHistoryEdits) - 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace quorvel::bench

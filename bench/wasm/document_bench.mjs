@@ -88,4 +88,4 @@ const full = core.heapInUse();
 const state = call('store.state');
 const mb = (bytes) => (bytes / 1048576).toFixed(1);
 console.log(`history of ${state.undoCount} undo steps: ${mb(full - opened)} MB held (${mb((full - opened) / 100)} MB per step; ` +
-  `document with logo ${mb(opened)} MB; wasm memory ${mb(core.HEAP8.length)} MB)  (goal < 100 MB: ${full - opened < 100 * 1048576 ? 'met' : 'MISSED'})`);
+  `document with logo ${mb(opened)} MB; wasm memory ${mb(core.HEAP8.length)} MB)  (goal < 30 MB: ${full - opened < 30 * 1048576 ? 'met' : 'MISSED'})`);

@@ -6,6 +6,7 @@ namespace quorvel {
 
 void DocumentStore::open(SchoolDocument doc, std::optional<std::string> path) {
   doc_ = std::make_shared<const SchoolDocument>(std::move(doc));
+  pieces_ = SharedVersion::share(*doc_, nullptr);
   dirty_ = !path.has_value();
   path_ = std::move(path);
   past_.clear();
@@ -15,6 +16,7 @@ void DocumentStore::open(SchoolDocument doc, std::optional<std::string> path) {
 
 void DocumentStore::close() {
   doc_.reset();
+  pieces_ = SharedVersion();
   path_.reset();
   dirty_ = false;
   past_.clear();
@@ -23,11 +25,13 @@ void DocumentStore::close() {
 
 std::optional<std::string> DocumentStore::tryUpdate(const Change& change) {
   if (!doc_) return std::nullopt;
-  // The copy shares the logo (a shared pointer to an immutable text); everything else is
-  // a value copy, so earlier versions stay independent of whatever the change does.
+  // The change edits a whole copy, so earlier versions stay independent of whatever it
+  // does; the history then keeps of it only the pieces that differ from the previous one.
   auto copy = std::make_shared<SchoolDocument>(*doc_);
   if (auto refusal = change(*copy)) return refusal;
-  past_.push_back(std::move(doc_));
+  SharedVersion next = SharedVersion::share(*copy, &pieces_);
+  past_.push_back(std::move(pieces_));
+  pieces_ = std::move(next);
   while (past_.size() > kMaxUndoSteps) past_.pop_front();
   future_.clear();
   doc_ = std::move(copy);
@@ -45,9 +49,10 @@ void DocumentStore::update(const std::function<void(SchoolDocument&)>& change) {
 
 bool DocumentStore::undo() {
   if (!doc_ || past_.empty()) return false;
-  future_.push_front(std::move(doc_));
-  doc_ = std::move(past_.back());
+  future_.push_front(std::move(pieces_));
+  pieces_ = std::move(past_.back());
   past_.pop_back();
+  doc_ = std::make_shared<const SchoolDocument>(pieces_.assemble());
   dirty_ = true;
   ++revision_;
   return true;
@@ -55,9 +60,10 @@ bool DocumentStore::undo() {
 
 bool DocumentStore::redo() {
   if (!doc_ || future_.empty()) return false;
-  past_.push_back(std::move(doc_));
-  doc_ = std::move(future_.front());
+  past_.push_back(std::move(pieces_));
+  pieces_ = std::move(future_.front());
   future_.pop_front();
+  doc_ = std::make_shared<const SchoolDocument>(pieces_.assemble());
   dirty_ = true;
   ++revision_;
   return true;

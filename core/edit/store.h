@@ -1,8 +1,8 @@
 // The one open school with its undo and redo history and the unsaved-changes flag.
 //
-// Versions are immutable and shared: an update copies the current document, lets the
-// change edit the copy and keeps the previous version by pointer; the logo inside them is
-// shared between all versions, never copied.
+// An update copies the current document and lets the change edit the copy. The history
+// keeps each version as shared, immutable pieces (SharedVersion): a step holds only what
+// it changed, and the logo is shared between all versions, never copied.
 //
 //   store.open(std::move(doc), "/home/ana/escola.horario");
 //   store.update([](SchoolDocument& d) { d.school.name = "Escola Secundária"; });
@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "core/edit/shared_version.h"
 #include "core/model/document.h"
 
 namespace quorvel {
@@ -57,16 +58,19 @@ class DocumentStore {
   // Grows on every open, update, undo and redo: names one version of the document.
   std::uint64_t revision() const { return revision_; }
 
-  // Oldest first / next to redo first.
-  const std::deque<Version>& past() const { return past_; }
-  const std::deque<Version>& future() const { return future_; }
+  // The current version's pieces, and the history's: oldest first / next to redo first.
+  const SharedVersion& currentPieces() const { return pieces_; }
+  const std::deque<SharedVersion>& past() const { return past_; }
+  const std::deque<SharedVersion>& future() const { return future_; }
 
  private:
+  // The current document whole, for the readers, and as pieces shared with the history.
   Version doc_;
+  SharedVersion pieces_;
   std::optional<std::string> path_;
   bool dirty_ = false;
-  std::deque<Version> past_;
-  std::deque<Version> future_;
+  std::deque<SharedVersion> past_;
+  std::deque<SharedVersion> future_;
   std::uint64_t revision_ = 0;
 };
 

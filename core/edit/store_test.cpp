@@ -201,8 +201,10 @@ TEST(DocumentStore, VersionsAreIndependentButShareTheLogo) {
   EXPECT_EQ(first->school.name, "v0");
   EXPECT_EQ(first->days[0].name, "");
   EXPECT_TRUE(first->lessons.empty());
-  EXPECT_EQ(store.past().back(), first);  // kept by pointer, not copied
   EXPECT_EQ(store.document()->school.logo.get(), first->school.logo.get());
+  store.undo();  // the version rebuilt from the history shares the logo too
+  EXPECT_EQ(store.document()->school.logo.get(), first->school.logo.get());
+  store.redo();
   store.update([](SchoolDocument& d) { d.school.logo = std::make_shared<const std::string>("data:,x"); });
   EXPECT_EQ(*first->school.logo, "data:image/png;base64,AAAA");
 }
