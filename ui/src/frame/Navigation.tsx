@@ -22,8 +22,12 @@ export function Navigation({ current, issues, onSelect }: NavigationProps) {
           return (
             <NavLink
               key={key}
+              component="button"
+              type="button"
               label={label}
               active={key === current}
+              aria-current={key === current ? 'page' : undefined}
+              className={classes.navEntry}
               leftSection={<PageIcon size={18} />}
               rightSection={
                 count > 0 ? (
