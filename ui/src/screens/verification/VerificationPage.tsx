@@ -34,7 +34,7 @@ function IssuePanel({
   onNavigate: (page: PageKey) => void;
 }) {
   return (
-    <Paper withBorder radius="md" p="md" data-testid={`panel-${title}`}>
+    <Paper withBorder radius="md" p="md" role="region" aria-label={title} data-testid={`panel-${title}`}>
       <Group gap="xs" mb="sm">
         <ThemeIcon color={color} variant="light" radius="xl" size="md">
           {icon}
