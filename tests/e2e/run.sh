@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Runs every end-to-end test against the built application (build/native/bin/quorvel) in a
+# Runs the end-to-end tests against the built application (build/native/bin/quorvel) in a
 # private X server, with its own home, data and cache folders. Fails when any step fails.
+#
+#   tests/e2e/run.sh                      every *.test.mjs file
+#   tests/e2e/run.sh wizard.test.mjs …    only these files (names relative to tests/e2e/ or paths)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 app=${QUORVEL_E2E_APP:-$root/build/native/bin/quorvel}
+files=()
+for name in "$@"; do
+  if [ -f "$here/$name" ]; then files+=("$here/$name")
+  elif [ -f "$name" ]; then files+=("$(cd "$(dirname "$name")" && pwd)/$(basename "$name")")
+  else echo "Não há o ficheiro de teste $name." >&2; exit 1
+  fi
+done
 if [ ! -x "$app" ]; then
   echo "Falta $app: construa primeiro com scripts/build.sh." >&2
   exit 1
@@ -41,6 +51,14 @@ export DISPLAY=":$(cat "$work/display")"
 export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
 export XDG_RUNTIME_DIR="$work/run"
 export LANG=C.UTF-8
+# GLib's settings stay in memory instead of asking dconf, there is no accessibility bus to look
+# for, and a private session bus answers what would otherwise start dbus-launch: the log stays
+# about the application.
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+dbus-daemon --session --nofork --address="unix:path=$work/run/bus" >"$work/dbus.log" 2>&1 &
+pids+=($!)
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/run/bus"
+for _ in $(seq 100); do [ -S "$work/run/bus" ] && break; sleep 0.1; done
 WebKitWebDriver --host=127.0.0.1 --port="$port" >"$work/webdriver.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
@@ -54,10 +72,18 @@ export QUORVEL_E2E_WORK="$work"
 export QUORVEL_E2E_SHOTS="${QUORVEL_E2E_SHOTS:-$root/build/native/e2e}"
 # The same application and picture folder for tests that start their own driver.
 export QUORVEL_BIN="$app" QUORVEL_E2E_OUT="$QUORVEL_E2E_SHOTS"
+[ ${#files[@]} -gt 0 ] || files=("$here"/*.test.mjs)
 status=0
-(cd "$here" && node --test --test-concurrency=1 ./*.test.mjs) || status=$?
+(cd "$here" && node --test --test-concurrency=1 \
+  --test-reporter=spec --test-reporter-destination=stdout \
+  --test-reporter=./support/failures-reporter.mjs --test-reporter-destination="$work/failures.txt" \
+  "${files[@]}") || status=$?
 if [ "$status" -ne 0 ]; then
-  echo "--- WebKitWebDriver ---" >&2
-  tail -n 40 "$work/webdriver.log" >&2 || true
+  mkdir -p "$QUORVEL_E2E_SHOTS"
+  cp "$work/webdriver.log" "$QUORVEL_E2E_SHOTS/webdriver.log" 2>/dev/null || true
+  echo "--- WebKitWebDriver e janela, últimas linhas (todo o registo: $QUORVEL_E2E_SHOTS/webdriver.log) ---" >&2
+  tail -n 30 "$work/webdriver.log" >&2 || true
+  echo "---" >&2
+  cat "$work/failures.txt" >&2 || true
 fi
 exit "$status"
