@@ -7,26 +7,17 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { Builder, By, Key, until } from 'selenium-webdriver';
+import { Key } from 'selenium-webdriver';
+import { byRole, env, openApp } from './support/index.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const env = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} não está definida; corra os testes com tests/e2e/run.sh`);
-  return value;
-};
-const webdriverUrl = env('QUORVEL_E2E_WEBDRIVER');
-const app = env('QUORVEL_E2E_APP');
-const work = env('QUORVEL_E2E_WORK');
-const shots = env('QUORVEL_E2E_SHOTS');
-const dataHome = env('XDG_DATA_HOME');
+const { work } = env;
 
 const TAGLINE = 'Elaboração de horários escolares sem conflitos — da 1.ª à 12.ª classe.';
-const WAIT = 20000;
 const fixture = fs.readFileSync(path.join(here, 'fixtures', 'escola-primaria.horario'));
 const schoolPath = path.join(work, 'escolas', 'escola-primaria.horario');
 const damagedPath = path.join(work, 'escolas', 'danificado.horario');
-const backups = path.join(dataHome, 'mz.quorvel.Horarios', 'copias-de-seguranca');
+const backups = path.join(env.dataHome, 'mz.quorvel.Horarios', 'copias-de-seguranca');
 
 // One class, one teacher, one lesson of two periods on one day: small enough to solve at
 // once, real enough for the shipped solver to report progress and write a result.
@@ -50,58 +41,19 @@ const CALL_HOST = `
     (error) => done({ ok: false, error: String(error && error.message !== undefined ? error.message : error) }),
   );`;
 
+let app;
 let driver;
-
-function startApplication() {
-  return new Builder()
-    .usingServer(webdriverUrl)
-    .withCapabilities({ browserName: 'quorvel', 'webkitgtk:browserOptions': { binary: app, args: [] } })
-    .build();
-}
-
-async function screenshot(name) {
-  // Text can be in the page a frame before it is painted; wait for fonts and two frames.
-  await driver.executeAsyncScript(`const done = arguments[0];
-    document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(() => done())));`);
-  await driver.sleep(200);
-  fs.mkdirSync(shots, { recursive: true });
-  fs.writeFileSync(path.join(shots, `${name}.png`), await driver.takeScreenshot(), 'base64');
-}
-
-// What a person reads in the window, white space folded.
-async function bodyText() {
-  const text = await driver.executeScript('return document.body ? document.body.innerText : "";');
-  return text.replace(/\s+/g, ' ');
-}
-
-async function waitForText(text) {
-  const until = Date.now() + WAIT;
-  let seen = '';
-  while (Date.now() < until) {
-    seen = await bodyText();
-    if (seen.includes(text)) return;
-    await new Promise((resolve) => setTimeout(resolve, 150));
-  }
-  await screenshot(`falha-${Date.now()}`);
-  assert.fail(`o texto «${text}» não apareceu; a janela mostra: ${seen.slice(0, 600)}`);
-}
-
-async function waitFor(condition, message) {
-  const until = Date.now() + WAIT;
-  while (Date.now() < until) {
-    if (condition()) return;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  assert.fail(message);
-}
 
 function backupNames() {
   return fs.existsSync(backups) ? fs.readdirSync(backups).filter((n) => /^escola-primaria-\d+\.horario$/.test(n)) : [];
 }
 
-async function clickRecent(filePath) {
-  const row = await driver.wait(until.elementLocated(By.css(`[title="${filePath}"]`)), WAIT);
-  await row.click();
+// A row of the recent list reads its file's name, then its whole path.
+const recentRow = (filePath) => byRole('button', `${path.basename(filePath)} ${filePath}`);
+
+async function startApplication() {
+  app = await openApp();
+  driver = app.driver;
 }
 
 describe('a janela do Quorvel', () => {
@@ -111,12 +63,12 @@ describe('a janela do Quorvel', () => {
     // An old time stamp shows that the save really rewrote the file.
     fs.utimesSync(schoolPath, new Date('2020-01-01T00:00:00Z'), new Date('2020-01-01T00:00:00Z'));
     fs.copyFileSync(path.join(here, 'fixtures', 'danificado.horario'), damagedPath);
-    driver = await startApplication();
+    await startApplication();
   });
 
   it('mostra o ecrã inicial com o lema e a versão', async () => {
-    await waitForText(TAGLINE);
-    await waitForText('Versão 0.1.0');
+    await app.waitForText(TAGLINE);
+    await app.waitForText('Versão 0.1.0');
     // The window itself, as the desktop sees it: its title and its initial inner size.
     const ids = execFileSync('xdotool', ['search', '--name', '^Quorvel — Horários Escolares$'], { encoding: 'utf8' })
       .trim()
@@ -124,7 +76,7 @@ describe('a janela do Quorvel', () => {
     assert.equal(ids.length, 1, 'uma só janela com o título da aplicação');
     const geometry = execFileSync('xdotool', ['getwindowgeometry', ids[0]], { encoding: 'utf8' });
     assert.match(geometry, /Geometry: 1280x800/);
-    await screenshot('01-ecra-inicial');
+    await app.screenshot('01-ecra-inicial');
   });
 
   it('abre uma escola da lista de recentes e mostra o nome e o ano no cabeçalho', async () => {
@@ -133,45 +85,40 @@ describe('a janela do Quorvel', () => {
       [schoolPath, damagedPath],
     );
     await driver.navigate().refresh();
-    await clickRecent(schoolPath);
-    await waitForText('Escola Primária de Chamanculo (2026)');
-    await screenshot('02-escola-aberta');
+    await app.click(recentRow(schoolPath));
+    await app.waitForText('Escola Primária de Chamanculo (2026)');
+    await app.screenshot('02-escola-aberta');
   });
 
   it('grava com Ctrl+S no formato exacto e guarda a versão anterior nas cópias de segurança', async () => {
     assert.deepEqual(backupNames(), []);
     await driver.actions().keyDown(Key.CONTROL).sendKeys('s').keyUp(Key.CONTROL).perform();
-    await waitFor(() => backupNames().length === 1, 'a cópia de segurança não apareceu');
-    await waitFor(() => fs.statSync(schoolPath).mtimeMs > Date.parse('2021-01-01'), 'o ficheiro não foi regravado');
+    await app.waitFor(() => backupNames().length === 1, 'a cópia de segurança não apareceu');
+    await app.waitFor(() => fs.statSync(schoolPath).mtimeMs > Date.parse('2021-01-01'), 'o ficheiro não foi regravado');
+    await app.waitForText('escola-primaria.horario');
+    await app.waitForGone('alterações por gravar');
     assert.ok(fs.readFileSync(schoolPath).equals(fixture), 'o ficheiro gravado difere do formato exacto');
     assert.ok(fs.readFileSync(path.join(backups, backupNames()[0])).equals(fixture), 'a cópia não é a versão anterior');
     assert.equal(fs.existsSync(`${schoolPath}.tmp`), false);
-    await screenshot('03-gravado');
+    await app.screenshot('03-gravado');
   });
 
   it('explica que um ficheiro danificado não abre e oferece retirá-lo dos recentes', async () => {
     await driver.navigate().refresh();
-    await waitForText(TAGLINE);
-    await clickRecent(damagedPath);
-    await waitForText('Não foi possível abrir');
-    await waitForText('O ficheiro está danificado ou não é um ficheiro do Quorvel.');
-    await waitForText('Retirar este ficheiro da lista de recentes?');
-    const yes = await driver.wait(until.elementLocated(By.xpath('//button[normalize-space(.)="Sim"]')), WAIT);
-    await driver.wait(until.elementIsVisible(yes), WAIT);
-    await driver.sleep(400); // let the question finish appearing before the picture
-    await screenshot('04-ficheiro-danificado');
-    await yes.click();
-    await driver.wait(
-      async () => {
-        const stored = await driver.executeScript('return localStorage.getItem("quorvel.recentes");');
-        return JSON.stringify(JSON.parse(stored ?? '[]')) === JSON.stringify([schoolPath]);
-      },
-      WAIT,
-      'o ficheiro danificado ficou na lista de recentes',
-    );
+    await app.waitForText(TAGLINE);
+    await app.click(recentRow(damagedPath));
+    await app.waitForText('Não foi possível abrir');
+    await app.waitForText('O ficheiro está danificado ou não é um ficheiro do Quorvel.');
+    await app.waitForText('Retirar este ficheiro da lista de recentes?');
+    await app.screenshot('04-ficheiro-danificado');
+    await app.click(byRole('button', 'Sim'));
+    await app.waitFor(async () => {
+      const stored = await driver.executeScript('return localStorage.getItem("quorvel.recentes");');
+      return JSON.stringify(JSON.parse(stored ?? '[]')) === JSON.stringify([schoolPath]);
+    }, 'o ficheiro danificado ficou na lista de recentes');
+    await app.waitForGone(recentRow(damagedPath));
   });
   it('responde pelo canal da página e recusa nomes e argumentos errados', async () => {
-    await driver.manage().setTimeouts({ script: 60000 });
     const refusals = [
       ['Load_Document', { path: schoolPath }, 'Comando desconhecido: Load_Document'],
       ['load_document', { path: 7 }, 'O comando load_document precisa do argumento path como texto.'],
@@ -202,11 +149,14 @@ describe('a janela do Quorvel', () => {
     assert.deepEqual(sizes, { same: true, length: expected.length });
     assert.ok(fs.readFileSync(bigPath).equals(Buffer.from(expected, 'utf8')));
 
-    // A web address is for the desktop's browser; the window stays on the interface.
-    await driver.executeScript('window.location.href = "https://quorvel.mz/";');
-    await driver.sleep(500);
+    // A web address is for the desktop's browser; the window stays on the interface. The refusal
+    // is over when a marker set after it has run is still there: the page was not replaced.
+    await driver.executeScript(
+      'window.__stayed = false; window.location.href = "https://quorvel.mz/"; setTimeout(() => { window.__stayed = true; }, 0);',
+    );
+    await app.waitFor(() => driver.executeScript('return window.__stayed === true;'), 'a página foi substituída');
     assert.match(await driver.executeScript('return window.location.href;'), /^quorvel:\/\/app\//);
-    await waitForText(TAGLINE);
+    await app.waitForText(TAGLINE);
   });
 
   it('corre o motor de cálculo, entrega o progresso como eventos e responde quando ele termina', async () => {
@@ -255,20 +205,19 @@ describe('a janela do Quorvel', () => {
         message,
       );
     const answer = () =>
-      driver.wait(async () => (await driver.executeScript('return window.__dialogAnswer;')) ?? false, WAIT);
+      app.waitFor(async () => (await driver.executeScript('return window.__dialogAnswer;')) ?? false, 'o diálogo não respondeu');
     const pressInDialog = async (title, keys, picture) => {
       let id = '';
-      await waitFor(() => {
+      await app.waitFor(() => {
         try {
-          id = execFileSync('xdotool', ['search', '--name', `^${title}$`], { encoding: 'utf8' }).trim().split('\n')[0];
+          id = execFileSync('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], { encoding: 'utf8' }).trim().split('\n')[0];
         } catch {
           id = '';
         }
         return id !== '';
       }, `o diálogo «${title}» não apareceu`);
-      await driver.sleep(500);
       // The dialog is a window of its own, outside the web view: photograph the whole screen.
-      if (picture) execFileSync('import', ['-window', 'root', path.join(shots, `${picture}.png`)]);
+      if (picture) execFileSync('import', ['-window', 'root', path.join(env.shots, `${picture}.png`)]);
       execFileSync('xdotool', ['windowfocus', '--sync', id]);
       execFileSync('xdotool', ['key', '--delay', '100', ...keys]);
     };
@@ -285,17 +234,17 @@ describe('a janela do Quorvel', () => {
   });
 
   it('guarda a lista de recentes de uma sessão para a seguinte', async () => {
-    await driver.quit();
-    driver = null;
-    driver = await startApplication();
-    await waitForText(TAGLINE);
+    await app.quit();
+    app = null;
+    await startApplication();
+    await app.waitForText(TAGLINE);
     const stored = await driver.executeScript('return localStorage.getItem("quorvel.recentes");');
     assert.deepEqual(JSON.parse(stored), [schoolPath]);
-    await waitForText('escola-primaria.horario');
-    await screenshot('05-recentes-apos-reinicio');
+    await app.waitForText('escola-primaria.horario');
+    await app.screenshot('05-recentes-apos-reinicio');
   });
 
   after(async () => {
-    if (driver) await driver.quit();
+    if (app) await app.quit();
   });
 });

@@ -7,18 +7,10 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { Builder, By, until } from 'selenium-webdriver';
+import { byRole, env, openApp } from './support/index.mjs';
 
-const env = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} não está definida; corra os testes com tests/e2e/run.sh`);
-  return value;
-};
-const webdriverUrl = env('QUORVEL_E2E_WEBDRIVER');
-const app = env('QUORVEL_E2E_APP');
-const work = env('QUORVEL_E2E_WORK');
-const shots = env('QUORVEL_E2E_SHOTS');
-const cacheHome = env('XDG_CACHE_HOME');
+const { work, cacheHome } = env;
+const app = env.app;
 
 // The command-line tools are built beside the application.
 const bin = path.dirname(app);
@@ -31,8 +23,8 @@ const resultPath = path.join(folder, 'resultado-M.json');
 const SCHOOL_HEADER = 'Escola Secundária de Malhangalene (2026)';
 // The solver stops by itself at its limit; keep the run short but long enough to finish M.
 const TIME_LIMIT = 15;
-const WAIT = 20000;
 
+let ui;
 let driver;
 let problem;
 let solved; // { result, events, millis }
@@ -41,30 +33,6 @@ function runCli(args) {
   const run = spawnSync(cli, args, { encoding: 'utf8' });
   if (run.error) throw run.error;
   return { status: run.status, stdout: run.stdout, stderr: run.stderr };
-}
-
-async function bodyText() {
-  const text = await driver.executeScript('return document.body ? document.body.innerText : "";');
-  return text.replace(/\s+/g, ' ');
-}
-
-async function waitForText(text) {
-  const until = Date.now() + WAIT;
-  let seen = '';
-  while (Date.now() < until) {
-    seen = await bodyText();
-    if (seen.includes(text)) return;
-    await new Promise((resolve) => setTimeout(resolve, 150));
-  }
-  assert.fail(`o texto «${text}» não apareceu; a janela mostra: ${seen.slice(0, 600)}`);
-}
-
-async function screenshot(name) {
-  await driver.executeAsyncScript(`const done = arguments[0];
-    document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(() => done())));`);
-  await driver.sleep(200);
-  fs.mkdirSync(shots, { recursive: true });
-  fs.writeFileSync(path.join(shots, `${name}.png`), await driver.takeScreenshot(), 'base64');
 }
 
 describe('o motor de cálculo a partir da janela', () => {
@@ -81,10 +49,8 @@ describe('o motor de cálculo a partir da janela', () => {
     assert.equal(built.status, 0, built.stderr);
     problem = built.stdout;
     assert.equal(JSON.parse(problem).settings.timeLimit, TIME_LIMIT);
-    driver = await new Builder()
-      .usingServer(webdriverUrl)
-      .withCapabilities({ browserName: 'quorvel', 'webkitgtk:browserOptions': { binary: app, args: [] } })
-      .build();
+    ui = await openApp();
+    driver = ui.driver;
   });
 
   it('corre o quorvel-solver pelo canal da página e devolve o resultado com o progresso', async () => {
@@ -166,17 +132,16 @@ describe('o motor de cálculo a partir da janela', () => {
   it('abre na janela a escola com o horário importado', async () => {
     await driver.executeScript('localStorage.setItem("quorvel.recentes", JSON.stringify(arguments[0]));', [schoolPath]);
     await driver.navigate().refresh();
-    const row = await driver.wait(until.elementLocated(By.css(`[title="${schoolPath}"]`)), WAIT);
-    await row.click();
-    await waitForText(SCHOOL_HEADER);
-    const entry = await driver.wait(until.elementLocated(By.css('[data-page="verificacao"]')), WAIT);
-    await entry.click();
+    await ui.click(byRole('button', `${path.basename(schoolPath)} ${schoolPath}`));
+    await ui.waitForText(SCHOOL_HEADER);
+    const navigation = await ui.find(byRole('navigation', 'Navegação'));
+    await ui.click(byRole('button', 'Verificação', { within: navigation }));
     // The import left the school's data as they were: still nothing to correct.
-    await waitForText('Tudo certo');
-    await screenshot('motor-01-escola-M-importada');
+    await ui.waitForText('Tudo certo');
+    await ui.screenshot('motor-01-escola-M-importada');
   });
 
   after(async () => {
-    if (driver) await driver.quit();
+    if (ui) await ui.quit();
   });
 });
