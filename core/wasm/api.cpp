@@ -13,6 +13,7 @@ const HandlerTable& table() {
     registerDocumentApi(t);
     registerSchoolDataApi(t);
     registerTimetableApi(t);
+    registerTimetablePageApi(t);
     return t;
   }();
   return handlers;

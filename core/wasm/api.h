@@ -28,6 +28,7 @@ struct ApiFailure {
 void registerDocumentApi(HandlerTable& table);    // file format, store, snapshots
 void registerSchoolDataApi(HandlerTable& table);  // calendar, plan, template, validation
 void registerTimetableApi(HandlerTable& table);   // problem, import, verification, edits, queries
+void registerTimetablePageApi(HandlerTable& table);  // what the timetable page and its tabs draw
 
 std::string call(const std::string& name, const std::string& argsJson);
 

@@ -1,10 +1,12 @@
 // The calls of the timetable page, the class editor, the views and the print page.
 //
-//   timetable.problem {keepLocked}  -> the compact problem text; remembers the document of the run
-//   timetable.import {resultText}   -> {outcome: "error"|"rejected"|"stored", ...}
+//   timetable.problem {keepLocked, run?}  -> the compact problem text; remembers the document of the run
+//   timetable.import {resultText, run?}   -> {outcome: "error"|"rejected"|"stored", ...}
 //   timetable.edit {action}         -> {ok, reason?, state}
 //   timetable.candidates {item, days?, periods?} -> {"day|period": {ok, reason?}}
+#include <map>
 #include <memory>
+#include <set>
 
 #include "core/edit/store.h"
 #include "core/model/calendar.h"
@@ -30,6 +32,19 @@ using nlohmann::json;
 std::shared_ptr<const SchoolDocument>& runDocument() {
   static std::shared_ptr<const SchoolDocument> document;
   return document;
+}
+
+// Runs the page names: a second start (which the host refuses while the first runs) must not
+// take the place of the first run's document.
+std::map<std::string, std::shared_ptr<const SchoolDocument>>& namedRuns() {
+  static std::map<std::string, std::shared_ptr<const SchoolDocument>> runs;
+  return runs;
+}
+
+std::optional<std::string> runName(const json& args, const char* call) {
+  if (!args.is_object() || !args.contains("run") || args["run"].is_null()) return std::nullopt;
+  if (!args["run"].is_string()) throw ApiFailure{std::string("Argumentos inválidos para ") + call};
+  return args["run"].get<std::string>();
 }
 
 [[noreturn]] void invalid(const char* call) { throw ApiFailure{std::string("Argumentos inválidos para ") + call}; }
@@ -131,8 +146,13 @@ json problem(const json& args) {
   const json& keep = member(args, "keepLocked");
   if (!keep.is_null() && !keep.is_boolean()) invalid("timetable.problem");
   if (!documentStore().isOpen()) throw ApiFailure{"Nenhuma escola aberta para timetable.problem"};
-  runDocument() = documentStore().current();
-  return problemText(buildSolverProblem(*runDocument(), {.keepLocked = keep.is_boolean() && keep.get<bool>()}));
+  const std::shared_ptr<const SchoolDocument> start = documentStore().current();
+  if (const std::optional<std::string> run = runName(args, "timetable.problem")) {
+    namedRuns()[*run] = start;
+  } else {
+    runDocument() = start;
+  }
+  return problemText(buildSolverProblem(*start, {.keepLocked = keep.is_boolean() && keep.get<bool>()}));
 }
 
 json signature(const json&) {
@@ -148,8 +168,21 @@ json summary(const json&) {
   const std::vector<Placement>& placements = doc->timetable ? doc->timetable->placements : none;
   const PlacementTotals totals = placementTotals(*doc, placements);
   json missing = json::array();
-  for (const MissingBlock& m : missingBlocks(*doc, placements)) {
+  Whole missingPeriods = 0;
+  std::set<std::string_view> stillMissing;
+  const std::vector<MissingBlock> blocks = missingBlocks(*doc, placements);
+  for (const MissingBlock& m : blocks) {
     missing.push_back({{"lessonId", m.lessonId}, {"missing", m.missing}, {"blockLength", m.blockLength}});
+    missingPeriods += m.missing;
+    stillMissing.insert(m.lessonId);
+  }
+  // The solver's reasons, only for what is still missing: a block placed by hand since
+  // takes its reason with it.
+  json reasons = json::array();
+  if (doc->timetable) {
+    for (const UnplacedBlock& u : doc->timetable->unplaced) {
+      if (stillMissing.count(u.lessonId)) reasons.push_back(u.message);
+    }
   }
   Whole locked = 0;
   for (const Placement& p : placements) locked += p.locked ? 1 : 0;
@@ -159,6 +192,8 @@ json summary(const json&) {
           {"conflicts", conflictsJson(verifyPlacements(*doc, placements))},
           {"totals", {{"placed", totals.placed}, {"total", totals.total}}},
           {"missing", std::move(missing)},
+          {"missingPeriods", missingPeriods},
+          {"reasons", std::move(reasons)},
           {"lockedCount", locked}};
 }
 
@@ -170,9 +205,16 @@ json verify(const json& args) {
 json importResult(const json& args) {
   const std::string text = textArg(args, "resultText", "timetable.import");
   if (!documentStore().isOpen()) throw ApiFailure{"Nenhuma escola aberta para timetable.import"};
-  const std::shared_ptr<const SchoolDocument> run =
-      runDocument() ? runDocument() : std::shared_ptr<const SchoolDocument>(documentStore().current());
-  runDocument().reset();
+  std::shared_ptr<const SchoolDocument> run;
+  if (const std::optional<std::string> name = runName(args, "timetable.import")) {
+    const auto it = namedRuns().find(*name);
+    if (it == namedRuns().end()) throw ApiFailure{"O cálculo deste resultado não foi iniciado nesta sessão."};
+    run = it->second;
+    namedRuns().erase(it);
+  } else {
+    run = runDocument() ? runDocument() : std::shared_ptr<const SchoolDocument>(documentStore().current());
+    runDocument().reset();
+  }
   Result<SolverResult> result = parseSolverResult(text);
   if (!result) throw ApiFailure{result.error()};
   ResultAcceptance decision = acceptSolverResult(*run, *result);

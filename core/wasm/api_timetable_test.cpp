@@ -136,5 +136,61 @@ TEST_F(TimetableApi, QueriesAndProgress) {
   EXPECT_EQ(next, json({{"phase", "cpsat"}, {"attempt", 2}, {"solutions", 3}}));
 }
 
+TEST_F(TimetableApi, TwoNamedRunsEachImportAgainstTheirOwnStart) {
+  ok("timetable.problem", {{"run", "1"}});
+  ok("store.apply", {{"action", {{"type", "school.set"}, {"field", "name"}, {"value", "Outra"}}}});
+  // A second start while the first runs: its document must not replace the first one's.
+  ok("timetable.problem", {{"run", "2"}});
+  const json first = ok("timetable.import", {{"resultText", kComplete}, {"run", "1"}});
+  EXPECT_EQ(first["outcome"], "stored");
+  const json again = call("timetable.import", {{"resultText", kComplete}, {"run", "1"}});
+  EXPECT_FALSE(again["ok"].get<bool>());
+  EXPECT_EQ(again["error"], "O cálculo deste resultado não foi iniciado nesta sessão.");
+  EXPECT_FALSE(call("timetable.problem", {{"run", 3}})["ok"].get<bool>());
+}
+
+TEST_F(TimetableApi, SummaryCountsWhatIsStillMissingAndKeepsOnlyItsReasons) {
+  ok("timetable.import", {{"resultText", R"({"status":"partial","stats":{"engine":"heuristic","seconds":2},
+      "placements":[{"lesson":"8A-mat","day":0,"period":0,"length":1}],
+      "unplaced":[{"lesson":"8A-mat","length":1,"message":"Falta tempo para Matemática."},
+                  {"lesson":"8B-mat","length":1,"message":"A professora Ana está cheia."}]})"}});
+  const json before = ok("timetable.summary");
+  ASSERT_EQ(before["reasons"].size(), 2u) << before.dump();
+  // 8A: mat 3 + por 4 + fis 3; 8B and 8C: 11 each.
+  EXPECT_EQ(before["missingPeriods"], 10 + 11 + 11);
+
+  // Placing all of 8B-mat by hand takes its reason away.
+  for (int day = 0; day < 4; ++day) {
+    const json placed = ok("timetable.edit", {{"action", {{"type", "timetable.place"}, {"lessonId", "8B-mat"},
+                                                          {"length", 1}, {"day", day}, {"period", 5}}}});
+    ASSERT_TRUE(placed["ok"].get<bool>()) << placed.dump();
+  }
+  const json after = ok("timetable.summary");
+  EXPECT_EQ(after["missingPeriods"], 10 + 7 + 11);
+  ASSERT_EQ(after["reasons"].size(), 1u);
+}
+
+TEST_F(TimetableApi, ThePageDrawsTheClassEditorAndTheProgressFromTheCore) {
+  ok("timetable.import", {{"resultText", kComplete}});
+  const json classes = ok("timetable.classes");
+  ASSERT_EQ(classes.size(), 3u);
+  EXPECT_EQ(classes[0], json({{"id", "8A"}, {"name", "8A"}}));
+
+  const json view = ok("timetable.classEditor", {{"classId", "8A"}});
+  EXPECT_TRUE(view["found"].get<bool>());
+  EXPECT_EQ(view["days"].size(), 5u);
+  EXPECT_EQ(view["periods"][1]["label"], "2.º tempo");
+  ASSERT_EQ(view["blocks"].size(), 2u);
+  EXPECT_EQ(view["blocks"][1]["key"], "8A-fis|1|2");
+  EXPECT_TRUE(view["blocks"][1]["locked"].get<bool>());
+  EXPECT_EQ(view["chips"][0]["text"], "MAT · ANA · faltam 3");
+  EXPECT_FALSE(ok("timetable.classEditor", {{"classId", "nada"}})["found"].get<bool>());
+  EXPECT_FALSE(call("timetable.classEditor", json::object())["ok"].get<bool>());
+
+  EXPECT_EQ(ok("timetable.progressText", {{"state", {{"phase", "heuristic"}, {"unplaced", 0}}}}),
+            "A construir o horário, 0 bloco(s) por colocar");
+  EXPECT_EQ(ok("timetable.progressText", json::object()), "A preparar os dados…");
+}
+
 }  // namespace
 }  // namespace quorvel
