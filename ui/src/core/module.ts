@@ -2,14 +2,22 @@
 import createCore from 'quorvel-core';
 import type {
   Action,
+  ClassEditorView,
+  ClassId,
+  Conflict,
   DataIssue,
+  DragItem,
+  ImportOutcome,
   NewSchoolOptions,
   SchoolDocument,
   SchoolPreview,
   SerialisedDocument,
   SnapshotChanges,
+  SolverProgress,
   StoreState,
+  TargetMap,
   TemplateDescription,
+  TimetableSummary,
 } from './types';
 
 /** What the Emscripten module offers the interface. */
@@ -81,6 +89,16 @@ export interface CoreCalls {
   'school.create': { args: NewSchoolOptions; value: StoreState };
   'template.describe': { args: NoArgs; value: TemplateDescription };
   'school.preview': { args: NewSchoolOptions; value: SchoolPreview };
+  'timetable.problem': { args: { keepLocked: boolean; run?: string }; value: string };
+  'timetable.import': { args: { resultText: string; run?: string }; value: ImportOutcome };
+  'timetable.summary': { args: NoArgs; value: TimetableSummary | null };
+  'timetable.signature': { args: NoArgs; value: string | null };
+  'timetable.verify': { args: NoArgs; value: Conflict[] };
+  'timetable.candidates': { args: { item: DragItem }; value: TargetMap };
+  'timetable.progress': { args: { state: SolverProgress; line: string }; value: SolverProgress };
+  'timetable.progressText': { args: { state: SolverProgress }; value: string };
+  'timetable.classes': { args: NoArgs; value: { id: ClassId; name: string }[] };
+  'timetable.classEditor': { args: { classId: ClassId }; value: ClassEditorView };
 }
 
 export type CoreCallName = keyof CoreCalls;

@@ -6,6 +6,7 @@ import {
   CLOSED_STATE,
   type Action,
   type DataIssue,
+  type ImportOutcome,
   type NewSchoolOptions,
   type SchoolDocument,
   type SerialisedDocument,
@@ -58,6 +59,17 @@ export class DocumentStore {
   /** A core call that reads or computes without touching the open school (form previews). */
   query<N extends CoreCallName>(name: N, args: CoreCalls[N]['args']): CoreResult<CoreCalls[N]['value']> {
     return this.core.call(name, args);
+  }
+
+  /**
+   * Stores a solver's answer for the run named `run` when it passes the core's checks; the
+   * outcome says what became of it. One undo step when stored.
+   */
+  importSolverResult(resultText: string, run: string): CoreResult<ImportOutcome> {
+    if (!this.view.state.open) return { ok: false, error: 'Nenhuma escola aberta.' };
+    const reply = this.core.call('timetable.import', { resultText, run });
+    if (reply.ok && reply.value.outcome === 'stored') this.refresh(reply.value.state, false);
+    return reply;
   }
 
   close(): void {

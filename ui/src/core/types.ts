@@ -241,8 +241,15 @@ export type SchoolSetAction =
   | { type: 'school.set'; field: SchoolTextField; value: string }
   | { type: 'school.set'; field: 'year'; value: number };
 
+/** The class editor's edits of the stored timetable; `key` names a block ("{lessonId}|{day}|{period}"). */
+export type TimetableAction =
+  | { type: 'timetable.move'; key: string; day: DayIndex; period: number }
+  | { type: 'timetable.remove'; key: string }
+  | { type: 'timetable.toggleLock'; key: string }
+  | { type: 'timetable.place'; lessonId: LessonId; length: number; day: DayIndex; period: number };
+
 /** Every action the core accepts. New screens add their members here. */
-export type Action = SchoolSetAction;
+export type Action = SchoolSetAction | TimetableAction;
 
 export type ActionType = Action['type'];
 
@@ -336,4 +343,96 @@ export interface SnapshotChanges {
   full: boolean;
   changed: Partial<SchoolDocument>;
   removed: (keyof SchoolDocument)[];
+}
+
+// ---- The timetable page: what the core answers about the stored timetable and a run.
+
+export interface ConflictCell {
+  classId?: ClassId;
+  teacherId?: TeacherId;
+  day: DayIndex;
+  /** -1 for the whole day. */
+  period: number;
+}
+
+export interface Conflict {
+  code: string;
+  message: string;
+  cells: ConflictCell[];
+}
+
+export interface MissingBlockInfo {
+  lessonId: LessonId;
+  missing: number;
+  blockLength: number;
+}
+
+/** `timetable.summary`: the stored timetable checked against the current data. */
+export interface TimetableSummary {
+  hasTimetable: boolean;
+  signature: string;
+  stale: boolean;
+  conflicts: Conflict[];
+  totals: { placed: number; total: number };
+  missing: MissingBlockInfo[];
+  /** Sum of `missing`. */
+  missingPeriods: number;
+  /** The solver's reasons of the blocks still missing, in stored order. */
+  reasons: string[];
+  lockedCount: number;
+}
+
+/** `timetable.import`: what became of a solver's answer. */
+export type ImportOutcome =
+  | { outcome: 'error'; messages: string[] }
+  | { outcome: 'rejected'; message: string; conflicts: Conflict[] }
+  | { outcome: 'stored'; status: string; unplacedCount: number; state: StoreState };
+
+/** The merged progress reports of a run. */
+export interface SolverProgress {
+  phase?: string;
+  attempt?: number;
+  attempts?: number;
+  unplaced?: number;
+  solutions?: number;
+}
+
+/** A block of the grid (with its key) or a missing block (without) being dragged or selected. */
+export interface DragItem {
+  key?: string;
+  lessonId: LessonId;
+  length: number;
+}
+
+/** "{day}|{period}" → whether the active item may go there, and why not. */
+export type TargetMap = Record<string, { ok: boolean; reason?: string }>;
+
+export interface EditorBlock {
+  key: string;
+  lessonId: LessonId;
+  day: DayIndex;
+  period: number;
+  length: number;
+  locked: boolean;
+  title: string;
+  teacher: string;
+  color: string;
+}
+
+export interface EditorChip {
+  lessonId: LessonId;
+  blockLength: number;
+  missing: number;
+  text: string;
+  color: string;
+}
+
+/** `timetable.classEditor`: one class's grid as the editor draws it. */
+export interface ClassEditorView {
+  found: boolean;
+  shiftName: string;
+  days: { index: DayIndex; name: string }[];
+  periods: { label: string; times: string }[];
+  blocks: EditorBlock[];
+  chips: EditorChip[];
 }

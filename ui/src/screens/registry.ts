@@ -2,6 +2,7 @@
 // leaves the main area empty.
 import type { ComponentType } from 'react';
 import type { PageKey } from '../core/types';
+import { HorarioScreen } from './horario/HorarioScreen';
 import { VerificationScreen } from './verification/VerificationScreen';
 
 export interface ScreenProps {
@@ -11,4 +12,5 @@ export interface ScreenProps {
 
 export const SCREENS: Partial<Record<PageKey, ComponentType<ScreenProps>>> = {
   verificacao: VerificationScreen,
+  horario: HorarioScreen,
 };

@@ -1,0 +1,92 @@
+// The panel below the summary: the class editor and the views of the same timetable. Only
+// the visible tab exists; the chosen class and teacher belong to the panel.
+import { useMemo, useState } from 'react';
+import { Paper, Select, Stack, Tabs, Text } from '@mantine/core';
+import type { DocumentStore } from '../../core/store';
+import type { SchoolDocument, TimetableAction, TimetableSummary } from '../../core/types';
+import { ClassEditor } from './ClassEditor';
+import { notifyRefusedEdit } from './notices';
+
+export const TABS = [
+  { key: 'turma', label: 'Editar turma' },
+  { key: 'grupo', label: 'Grupos de turmas' },
+  { key: 'professor', label: 'Professor' },
+  { key: 'sala', label: 'Sala' },
+  { key: 'livres', label: 'Salas livres' },
+  { key: 'subst', label: 'Substituições' },
+  { key: 'disciplina', label: 'Disciplina / área' },
+  { key: 'ocupacao', label: 'Salas especiais' },
+  { key: 'geral', label: 'Vista geral' },
+] as const;
+
+export type TabKey = (typeof TABS)[number]['key'];
+
+interface TimetableTabsProps {
+  doc: SchoolDocument;
+  summary: TimetableSummary;
+  store: DocumentStore;
+}
+
+/** The chosen id when it still exists, else the first of the list. */
+function stillThere(chosen: string | null, ids: readonly string[]): string | null {
+  return chosen !== null && ids.includes(chosen) ? chosen : (ids[0] ?? null);
+}
+
+export function TimetableTabs({ doc, store }: TimetableTabsProps) {
+  const [tab, setTab] = useState<TabKey>('turma');
+  const [chosenClass, setChosenClass] = useState<string | null>(null);
+
+  const classes = useMemo(() => {
+    const reply = store.query('timetable.classes', {});
+    return reply.ok ? reply.value : [];
+  }, [store, doc.classes]);
+  const classId = stillThere(chosenClass, classes.map((c) => c.id));
+
+  const onEdit = (action: TimetableAction): boolean => {
+    const result = store.apply(action);
+    if (!result.ok) notifyRefusedEdit(result.error);
+    return result.ok;
+  };
+
+  return (
+    <Paper withBorder radius="md" p="md">
+      <Tabs value={tab} onChange={(value) => value && setTab(value as TabKey)} keepMounted={false}>
+        <Tabs.List mb="md">
+          {TABS.map((t) => (
+            <Tabs.Tab key={t.key} value={t.key}>
+              {t.label}
+            </Tabs.Tab>
+          ))}
+        </Tabs.List>
+        <Tabs.Panel value="turma">
+          <Stack gap="sm">
+            <Select
+              label="Turma"
+              w={240}
+              searchable
+              allowDeselect={false}
+              data={classes.map((c) => ({ value: c.id, label: c.name }))}
+              value={classId}
+              onChange={(value) => value && setChosenClass(value)}
+              nothingFoundMessage="Nenhuma turma"
+            />
+            {classId ? (
+              <ClassEditor key={classId} store={store} doc={doc} classId={classId} onEdit={onEdit} />
+            ) : (
+              <Text c="dimmed" size="sm">
+                Não há turmas.
+              </Text>
+            )}
+          </Stack>
+        </Tabs.Panel>
+        {TABS.filter((t) => t.key !== 'turma').map((t) => (
+          <Tabs.Panel key={t.key} value={t.key}>
+            <Text c="dimmed" size="sm">
+              Em preparação.
+            </Text>
+          </Tabs.Panel>
+        ))}
+      </Tabs>
+    </Paper>
+  );
+}
