@@ -14,4 +14,8 @@ std::string osError(int code) {
 
 Failure lastOsFailure() { return Failure{osError(errno)}; }
 
+std::string fileTooLarge(uint64_t limit) {
+  return "o ficheiro é demasiado grande (máximo " + std::to_string(limit / (1024 * 1024)) + " MB)";
+}
+
 }  // namespace quorvel::host

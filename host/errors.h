@@ -5,6 +5,7 @@
 //   osError(ENOENT)  // "No such file or directory (os error 2)"
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <variant>
 
@@ -27,5 +28,10 @@ Failure lastOsFailure();
 // The two I/O faults that have no error number of their own.
 inline constexpr const char* kInvalidUtf8 = "stream did not contain valid UTF-8";
 inline constexpr const char* kWriteZero = "failed to write whole buffer";
+
+// Reading refuses what is not a plain file, or a file too large for any school.
+inline constexpr const char* kNotRegularFile =
+    "não é um ficheiro normal (é um dispositivo, um canal ou outro objecto especial)";
+std::string fileTooLarge(uint64_t limit);
 
 }  // namespace quorvel::host

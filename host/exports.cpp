@@ -1,11 +1,14 @@
 #include "host/exports.h"
 
+#include <sys/stat.h>
+
 #include <optional>
 
 #include "host/base64.h"
 #include "host/files.h"
 #include "host/messages.h"
 #include "host/paths.h"
+#include "host/safe_write.h"
 #include "host/text.h"
 
 namespace quorvel::host {
@@ -39,7 +42,7 @@ Result<std::string> Exports::readImage(const std::string& path) const {
   if (static_cast<uint64_t>(info->st_size) > kImageSizeLimit) return Failure{messages::kImageTooLarge};
   const char* mediaType = imageMediaType(path);
   if (mediaType == nullptr) return Failure{messages::kImageFormat};
-  Result<std::string> bytes = readFileBytes(path);
+  Result<std::string> bytes = readFileBytes(path, kImageSizeLimit);
   if (!bytes) return Failure{messages::cannotReadImage(bytes.error())};
   return std::string("data:") + mediaType + ";base64," + encodeBase64(*bytes);
 }
@@ -49,29 +52,36 @@ Result<Done> Exports::saveExport(const std::string& path, const std::string& dat
   Result<std::string> bytes = decodeBase64(dataBase64);
   if (!bytes) return Failure{messages::invalidData(bytes.error())};
 
-  const std::string temporary = temporaryExportPath(path);
-  {
-    Result<FileDescriptor> file = openForWriting(temporary);
-    if (!file) return Failure{messages::cannotWriteTo(path, file.error())};
-    if (Result<Done> w = writeAll(file->get(), *bytes); !w) return Failure{messages::writeFailed(w.error())};
-    if (Result<Done> s = syncAll(file->get()); !s) return Failure{messages::syncFailed(s.error())};
-    (void)file->close();
+  Result<WriteTarget> target = resolveWriteTarget(path);
+  if (!target) return Failure{messages::cannotWriteTo(path, target.error())};
+  Result<FolderLock> lock = FolderLock::acquire(target->folder);
+  if (!lock) return Failure{messages::cannotWriteTo(path, lock.error())};
+  const std::string pattern = temporaryExportPath(target->path);
+  if (lock->locked()) removeLeftovers(target->folder, fileName(pattern).value_or(""));
+
+  Result<ExclusiveFile> temporary = ExclusiveFile::create(pattern);
+  if (!temporary) return Failure{messages::cannotWriteTo(path, temporary.error())};
+  if (target->existing) {
+    if (Result<Done> m = temporary->takeModeOf(*target->existing); !m) {
+      return Failure{messages::cannotWriteTo(path, m.error())};
+    }
   }
-  Result<struct stat> written = fileStatus(temporary);
-  if (!written) return Failure{written.error()};
-  if (static_cast<uint64_t>(written->st_size) != bytes->size()) {
-    (void)removeFile(temporary);
-    return Failure{messages::kExportVerifyMismatch};
-  }
+  if (Result<Done> w = writeAll(temporary->fd(), *bytes); !w) return Failure{messages::writeFailed(w.error())};
+  if (Result<Done> s = syncAll(temporary->fd()); !s) return Failure{messages::syncFailed(s.error())};
+  struct stat written{};
+  if (::fstat(temporary->fd(), &written) != 0) return lastOsFailure();
+  if (static_cast<uint64_t>(written.st_size) != bytes->size()) return Failure{messages::kExportVerifyMismatch};
   // The old export is deleted first rather than replaced, so that a file held open by a
   // viewer is reported as such instead of being half-replaced.
-  if (fileStatus(path)) {
-    if (Result<Done> removed = removeFile(path); !removed) {
-      (void)removeFile(temporary);
+  if (fileStatus(target->path)) {
+    if (Result<Done> removed = removeFile(target->path); !removed) {
       return Failure{messages::cannotReplaceExport(path, removed.error())};
     }
   }
-  if (Result<Done> r = renameFile(temporary, path); !r) return Failure{messages::cannotWriteExport(path, r.error())};
+  if (Result<Done> r = temporary->renameOnto(target->path); !r) {
+    temporary->keep();  // the old export is gone; this file is the new one
+    return Failure{messages::cannotWriteExport(path, r.error())};
+  }
   return Done{};
 }
 

@@ -113,18 +113,42 @@ TEST_F(ExportsTest, SaveRefusesOtherTypesAndBadDataBeforeTouchingFiles) {
   EXPECT_FALSE(exists(folder_ / "r.pdf"));
 }
 
-TEST_F(ExportsTest, FailedWriteLeavesTheOldExportInPlace) {
-  const std::string target = folder_ / "r.pdf";
-  writeFile(target, "old");
-  ASSERT_EQ(symlink("/dev/full", (folder_ / "r.pdf.tmp").c_str()), 0);
-  Result<Done> saved = exports_.saveExport(target, encodeBase64("new"));
-  ASSERT_FALSE(saved);
-  EXPECT_EQ(saved.error(), "Erro ao gravar: No space left on device (os error 28)");
-  EXPECT_EQ(readFile(target), "old");
-
+TEST_F(ExportsTest, MissingFolderFailsToCreateTheTemporaryFile) {
   Result<Done> missing = exports_.saveExport(folder_ / "falta/r.pdf", "");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "Não foi possível gravar em " + (folder_ / "falta/r.pdf") + ": No such file or directory (os error 2)");
+}
+
+TEST_F(ExportsTest, SaveIgnoresAPlantedLinkAndWritesThroughTheUsersOwnLink) {
+  const std::string victim = folder_ / "alheio.txt";
+  writeFile(victim, "not an export");
+  ASSERT_EQ(symlink(victim.c_str(), (folder_ / "r.pdf.tmp").c_str()), 0);
+  ASSERT_EQ(mkdir((folder_ / "real").c_str(), 0755), 0);
+  writeFile(folder_ / "real/r.pdf", "old");
+  ASSERT_EQ(chmod((folder_ / "real/r.pdf").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("real/r.pdf", (folder_ / "r.pdf").c_str()), 0);
+
+  ASSERT_TRUE(exports_.saveExport(folder_ / "r.pdf", encodeBase64("%PDF novo")));
+  EXPECT_EQ(readFile(victim), "not an export");
+  EXPECT_EQ(readFile(folder_ / "real/r.pdf"), "%PDF novo");
+  struct stat info{};
+  ASSERT_EQ(lstat((folder_ / "r.pdf").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  ASSERT_EQ(stat((folder_ / "real/r.pdf").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(testing::entryNames(folder_ / "real"), std::vector<std::string>{"r.pdf"});
+}
+
+TEST_F(ExportsTest, ImagesThatAreNotFilesAreRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo((folder_ / "canal.png").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", (folder_ / "zeros.png").c_str()), 0);
+  for (const char* name : {"canal.png", "zeros.png"}) {
+    Result<std::string> url = exports_.readImage(folder_ / name);
+    ASSERT_FALSE(url) << name;
+    EXPECT_EQ(url.error(),
+              "Não foi possível ler a imagem: não é um ficheiro normal (é um dispositivo, um canal ou outro objecto "
+              "especial)");
+  }
 }
 
 TEST_F(ExportsTest, TargetThatCannotBeDeletedIsReportedAndTheTemporaryRemoved) {

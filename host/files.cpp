@@ -64,24 +64,44 @@ Result<Done> syncAll(int fd) {
   return Done{};
 }
 
-Result<std::string> readFileBytes(const std::string& path) {
-  FileDescriptor fd(retry([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
+namespace {
+
+// Opens for reading without waiting for a writer (a FIFO) and insists on a regular file.
+Result<FileDescriptor> openRegularForReading(const std::string& path, struct stat& info) {
+  FileDescriptor fd(retry([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
   if (fd.get() < 0) return lastOsFailure();
+  if (::fstat(fd.get(), &info) != 0) return lastOsFailure();
+  if (S_ISDIR(info.st_mode)) return Failure{osError(EISDIR)};
+  if (!S_ISREG(info.st_mode)) return Failure{kNotRegularFile};
+  // Regular files never block; the flag only mattered while opening.
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags >= 0) (void)::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+Result<std::string> readFileBytes(const std::string& path, uint64_t limit) {
   struct stat info{};
+  Result<FileDescriptor> fd = openRegularForReading(path, info);
+  if (!fd) return Failure{fd.error()};
+  if (static_cast<uint64_t>(info.st_size) > limit) return Failure{fileTooLarge(limit)};
   std::string content;
-  if (::fstat(fd.get(), &info) == 0 && info.st_size > 0) content.reserve(static_cast<size_t>(info.st_size));
+  if (info.st_size > 0) content.reserve(static_cast<size_t>(info.st_size));
   char buffer[65536];
   while (true) {
-    const ssize_t got = retry([&] { return ::read(fd.get(), buffer, sizeof buffer); });
+    const ssize_t got = retry([&] { return ::read(fd->get(), buffer, sizeof buffer); });
     if (got < 0) return lastOsFailure();
     if (got == 0) break;
+    // A file that grows while it is read (or claims size 0, as /proc does) is still bounded.
+    if (content.size() + static_cast<size_t>(got) > limit) return Failure{fileTooLarge(limit)};
     content.append(buffer, static_cast<size_t>(got));
   }
   return content;
 }
 
-Result<std::string> readUtf8File(const std::string& path) {
-  Result<std::string> bytes = readFileBytes(path);
+Result<std::string> readUtf8File(const std::string& path, uint64_t limit) {
+  Result<std::string> bytes = readFileBytes(path, limit);
   if (!bytes) return bytes;
   if (!isValidUtf8(*bytes)) return Failure{kInvalidUtf8};
   return bytes;
@@ -93,24 +113,18 @@ Result<struct stat> fileStatus(const std::string& path) {
   return info;
 }
 
-Result<Done> copyFile(const std::string& from, const std::string& to) {
-  FileDescriptor source(retry([&] { return ::open(from.c_str(), O_RDONLY | O_CLOEXEC); }));
-  if (source.get() < 0) return lastOsFailure();
+Result<struct stat> copyContent(const std::string& from, int to) {
   struct stat info{};
-  if (::fstat(source.get(), &info) != 0) return lastOsFailure();
-  const mode_t bits = info.st_mode & 07777;
-  FileDescriptor target(retry([&] { return ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, bits); }));
-  if (target.get() < 0) return lastOsFailure();
+  Result<FileDescriptor> source = openRegularForReading(from, info);
+  if (!source) return Failure{source.error()};
   char buffer[65536];
   while (true) {
-    const ssize_t got = retry([&] { return ::read(source.get(), buffer, sizeof buffer); });
+    const ssize_t got = retry([&] { return ::read(source->get(), buffer, sizeof buffer); });
     if (got < 0) return lastOsFailure();
     if (got == 0) break;
-    if (Result<Done> w = writeAll(target.get(), std::string_view(buffer, static_cast<size_t>(got))); !w) return w;
+    if (Result<Done> w = writeAll(to, std::string_view(buffer, static_cast<size_t>(got))); !w) return Failure{w.error()};
   }
-  // An overwritten copy keeps its old bits unless they are set again.
-  if (::fchmod(target.get(), bits) != 0) return lastOsFailure();
-  return target.close();
+  return info;
 }
 
 Result<std::vector<std::string>> listFolder(const std::string& folder) {

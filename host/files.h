@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,15 +43,23 @@ Result<FileDescriptor> openForWriting(const std::string& path);
 Result<Done> writeAll(int fd, std::string_view bytes);
 Result<Done> syncAll(int fd);
 
-Result<std::string> readFileBytes(const std::string& path);
+// The most a school file (or a solver result) may hold: far beyond any school, with its
+// logo, and small enough that reading it cannot exhaust a modest laptop's memory.
+inline constexpr uint64_t kReadLimit = 256ull * 1024 * 1024;
+
+// Reads a whole regular file of at most `limit` bytes. The file is opened without blocking
+// and refused unless it is a regular file, so that a FIFO, /dev/zero or a terminal named as
+// a school neither freezes the window nor fills the memory. A folder fails with EISDIR.
+Result<std::string> readFileBytes(const std::string& path, uint64_t limit = kReadLimit);
 // Reads a whole file and insists that it is UTF-8.
-Result<std::string> readUtf8File(const std::string& path);
+Result<std::string> readUtf8File(const std::string& path, uint64_t limit = kReadLimit);
 
 // stat(2), following symbolic links.
 Result<struct stat> fileStatus(const std::string& path);
 
-// Copies the bytes and gives the copy the source's permission bits.
-Result<Done> copyFile(const std::string& from, const std::string& to);
+// Copies the content of the regular file at `from` to the end of `to` (an open descriptor)
+// and gives back the source's metadata.
+Result<struct stat> copyContent(const std::string& from, int to);
 
 // Entry names of a folder, without "." and "..".
 Result<std::vector<std::string>> listFolder(const std::string& folder);

@@ -7,6 +7,7 @@
 #include "host/files.h"
 #include "host/messages.h"
 #include "host/paths.h"
+#include "host/safe_write.h"
 #include "host/text.h"
 
 namespace quorvel::host {
@@ -39,23 +40,29 @@ Result<std::string> DocumentStorage::load(const std::string& path) const {
 }
 
 Result<Done> DocumentStorage::save(const std::string& path, std::string_view content) const {
-  const std::string temporary = temporaryDocumentPath(path);
-  {
-    Result<FileDescriptor> file = openForWriting(temporary);
-    if (!file) return Failure{messages::cannotWriteTo(path, file.error())};
-    if (Result<Done> w = writeAll(file->get(), content); !w) return Failure{messages::writeFailed(w.error())};
-    if (Result<Done> s = syncAll(file->get()); !s) return Failure{messages::syncFailed(s.error())};
-    // A failing close after a successful sync loses nothing; the read-back judges the file.
-    (void)file->close();
+  Result<WriteTarget> target = resolveWriteTarget(path);
+  if (!target) return Failure{messages::cannotWriteTo(path, target.error())};
+  Result<FolderLock> lock = FolderLock::acquire(target->folder);
+  if (!lock) return Failure{messages::cannotWriteTo(path, lock.error())};
+  const std::string pattern = temporaryDocumentPath(target->path);
+  if (lock->locked()) removeLeftovers(target->folder, fileName(pattern).value_or(""));
+
+  Result<ExclusiveFile> temporary = ExclusiveFile::create(pattern);
+  if (!temporary) return Failure{messages::cannotWriteTo(path, temporary.error())};
+  if (target->existing) {
+    if (Result<Done> m = temporary->takeModeOf(*target->existing); !m) {
+      return Failure{messages::cannotWriteTo(path, m.error())};
+    }
   }
-  Result<std::string> readBack = readUtf8File(temporary);
+  if (Result<Done> w = writeAll(temporary->fd(), content); !w) return Failure{messages::writeFailed(w.error())};
+  if (Result<Done> s = syncAll(temporary->fd()); !s) return Failure{messages::syncFailed(s.error())};
+  Result<std::string> readBack = temporary->readBack();
   if (!readBack) return Failure{messages::verifyReadFailed(readBack.error())};
-  if (readBack->size() != content.size() || *readBack != content) {
-    (void)removeFile(temporary);
-    return Failure{messages::kDocumentVerifyMismatch};
-  }
-  if (Result<Done> backup = makeBackup(path); !backup) return backup;
-  if (Result<Done> r = renameFile(temporary, path); !r) return Failure{messages::cannotReplaceFile(r.error())};
+  if (!isValidUtf8(*readBack)) return Failure{messages::verifyReadFailed(kInvalidUtf8)};
+  if (readBack->size() != content.size() || *readBack != content) return Failure{messages::kDocumentVerifyMismatch};
+
+  if (Result<Done> backup = makeBackupLocked(*lock, target->path, backupStem(path)); !backup) return backup;
+  if (Result<Done> r = temporary->renameOnto(target->path); !r) return Failure{messages::cannotReplaceFile(r.error())};
   return Done{};
 }
 
@@ -70,20 +77,44 @@ Result<std::string> DocumentStorage::backupFolder() const {
 }
 
 Result<Done> DocumentStorage::makeBackup(const std::string& path) const {
-  if (!fileStatus(path)) return Done{};  // first save of a new school: nothing to keep
+  Result<WriteTarget> target = resolveWriteTarget(path);
+  if (!target) return Done{};  // nothing readable to keep
+  Result<FolderLock> lock = FolderLock::acquire(target->folder);
+  if (!lock) return Failure{messages::backupFailed(lock.error())};
+  return makeBackupLocked(*lock, target->path, backupStem(path));
+}
+
+Result<Done> DocumentStorage::makeBackupLocked(const FolderLock& schoolFolder, const std::string& file,
+                                               const std::string& stem) const {
+  if (!fileStatus(file)) return Done{};  // first save of a new school: nothing to keep
   Result<std::string> folder = backupFolder();
   if (!folder) return Failure{folder.error()};
-  const std::string stem = backupStem(path);
   Result<int64_t> seconds = clock_();
   if (!seconds) return Failure{seconds.error()};
-  const std::string copy = joinPath(*folder, stem + "-" + std::to_string(*seconds) + ".horario");
-  if (Result<Done> c = copyFile(path, copy); !c) return Failure{messages::backupFailed(c.error())};
+  // Savers of schools with the same name in different folders share this backup set.
+  Result<FolderLock> lock = FolderLock::acquireBeside(schoolFolder, *folder);
+  if (!lock) return Failure{messages::backupFailed(lock.error())};
+  const std::string name = stem + "-" + std::to_string(*seconds) + ".horario";
+  const std::string pattern = "." + stem + ".horario.tmp";
+  if (lock->locked()) removeLeftovers(*folder, pattern);
+
+  // The copy gets its name only once it is complete and on the disk, so a killed save or a
+  // full disk never leaves a partial backup among the complete ones.
+  {
+    Result<ExclusiveFile> copy = ExclusiveFile::create(joinPath(*folder, pattern));
+    if (!copy) return Failure{messages::backupFailed(copy.error())};
+    Result<struct stat> source = copyContent(file, copy->fd());
+    if (!source) return Failure{messages::backupFailed(source.error())};
+    if (Result<Done> m = copy->takeModeOf(*source); !m) return Failure{messages::backupFailed(m.error())};
+    if (Result<Done> s = syncAll(copy->fd()); !s) return Failure{messages::backupFailed(s.error())};
+    if (Result<Done> r = copy->renameOnto(joinPath(*folder, name)); !r) return Failure{messages::backupFailed(r.error())};
+  }
 
   Result<std::vector<std::string>> entries = listFolder(*folder);
   if (!entries) return Failure{entries.error()};
   std::vector<std::string> backups;
-  for (std::string& name : *entries) {
-    if (isBackupOf(toUtf8Lossy(name), stem)) backups.push_back(std::move(name));
+  for (std::string& entry : *entries) {
+    if (isBackupOf(toUtf8Lossy(entry), stem)) backups.push_back(std::move(entry));
   }
   if (backups.size() > kBackupsKept) {
     // Ten-digit seconds make byte order chronological, so the front holds the oldest.

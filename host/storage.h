@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "host/errors.h"
+#include "host/safe_write.h"
 
 namespace quorvel::host {
 
@@ -35,8 +36,10 @@ class DocumentStorage {
   // The whole file as UTF-8 text. Failure: "Não foi possível abrir {path}: {e}".
   Result<std::string> load(const std::string& path) const;
 
-  // Writes, syncs, reads back and compares a temporary file, backs the target up, then
-  // renames the temporary file onto it. The target is untouched by every failure.
+  // Writes, syncs, reads back and compares a fresh temporary file, backs the target up,
+  // then renames the temporary file onto it, all under the folder's lock. A link is saved
+  // through to the file it points to; the file keeps its mode. The target is untouched by
+  // every failure, and a failed save removes its temporary file.
   Result<Done> save(const std::string& path, std::string_view content) const;
 
   // The backup folder, created with its parents when missing.
@@ -47,6 +50,10 @@ class DocumentStorage {
   Result<Done> makeBackup(const std::string& path) const;
 
  private:
+  // makeBackup for a save that holds the lock of the school's folder: `file` is the school
+  // itself (links resolved), `stem` names its backups.
+  Result<Done> makeBackupLocked(const FolderLock& schoolFolder, const std::string& file, const std::string& stem) const;
+
   SecondsClock clock_;
 };
 

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/files.h"
+#include "host/safe_write.h"
 #include "host/test_support.h"
 
 namespace quorvel::host {
@@ -130,42 +132,131 @@ TEST(BackupSet, MatchesStemHyphenDigitsAndExtensionOnly) {
   EXPECT_EQ(backupStem("/h/Turma \xFF.horario"), "Turma \xEF\xBF\xBD");
 }
 
-TEST_F(Storage, PathWithoutExtensionUsesItsNameForTheTemporaryFile) {
+TEST_F(Storage, SaveLeavesNoTemporaryFileAndClearsThoseOfKilledSaves) {
+  // Without an extension the temporaries are named escola.horario.{random}.tmp.
   const std::string target = school("escola");
-  writeFile(target + ".horario.tmp", "stale leftover of a failed save, longer than the content");
+  writeFile(school("escola.horario.Ab12Cd.tmp"), "left behind by a save that was killed");
+  writeFile(school("escola.horario.tmp"), "someone else's file");
+  writeFile(school("outra.horario.Ab12Cd.tmp"), "another school's save in progress");
   ASSERT_TRUE(storage_.save(target, "ok"));
   EXPECT_EQ(readFile(target), "ok");
-  EXPECT_FALSE(exists(target + ".horario.tmp"));
+  EXPECT_EQ(testing::entryNames(root_.path()),
+            (std::vector<std::string>{"escola", "escola.horario.tmp", "outra.horario.Ab12Cd.tmp"}));
 }
 
-TEST_F(Storage, MissingFolderFailsToCreateTheTemporaryFile) {
-  const std::string target = school("nao-existe/escola.horario");
-  Result<Done> saved = storage_.save(target, "x");
-  ASSERT_FALSE(saved);
-  EXPECT_EQ(saved.error(), "Não foi possível gravar em " + target + ": No such file or directory (os error 2)");
+TEST_F(Storage, ThingsPlantedAtTheTemporaryNameAreNeitherFollowedNorTouched) {
+  const std::string victim = root_ / "alheio.txt";
+  const struct {
+    const char* label;
+    std::function<int(const std::string&)> plant;
+  } plants[] = {
+      {"a link to another file", [&](const std::string& at) { return symlink(victim.c_str(), at.c_str()); }},
+      {"a link to a full device", [](const std::string& at) { return symlink("/dev/full", at.c_str()); }},
+      {"a dangling link", [&](const std::string& at) { return symlink((root_ / "nada").c_str(), at.c_str()); }},
+      {"a folder", [](const std::string& at) { return mkdir(at.c_str(), 0755); }},
+  };
+  for (const auto& p : plants) {
+    SCOPED_TRACE(p.label);
+    TemporaryFolder folder;
+    writeFile(victim, "not the school");
+    const std::string target = folder / "Escola.horario";
+    writeFile(target, "v1");
+    ASSERT_EQ(p.plant(folder / "Escola.horario.tmp"), 0);
+    Result<Done> saved = storage_.save(target, "v2");
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_EQ(readFile(target), "v2");
+    EXPECT_EQ(readFile(victim), "not the school");
+    EXPECT_FALSE(exists(root_ / "nada"));
+    EXPECT_EQ(testing::entryNames(folder.path()), (std::vector<std::string>{"Escola.horario", "Escola.horario.tmp"}));
+  }
 }
 
-TEST_F(Storage, FailedWriteLeavesTheTargetAndTheTemporaryFileBehind) {
+TEST_F(Storage, SavingKeepsTheFilesMode) {
+  const std::string target = school("privada.horario");
+  for (mode_t mode : {0600, 0640, 0664}) {
+    writeFile(target, "before");
+    ASSERT_EQ(chmod(target.c_str(), mode), 0);
+    ASSERT_TRUE(storage_.save(target, "after"));
+    struct stat info{};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode);
+    EXPECT_EQ(readFile(target), "after");
+  }
+}
+
+TEST_F(Storage, SavingThroughALinkWritesTheFileItPointsTo) {
+  ASSERT_EQ(mkdir(school("real").c_str(), 0755), 0);
+  const std::string real = school("real/Escola.horario");
+  writeFile(real, "v1");
+  ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+  // A relative link to a link, as a user's shortcut to a school on a shared drive might be.
+  ASSERT_EQ(symlink("real/Escola.horario", school("atalho.horario").c_str()), 0);
+  ASSERT_EQ(symlink("atalho.horario", school("atalho2.horario").c_str()), 0);
+
+  ASSERT_TRUE(storage_.save(school("atalho2.horario"), "v2"));
+  EXPECT_EQ(readFile(real), "v2");
+  struct stat info{};
+  ASSERT_EQ(lstat(school("atalho2.horario").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
+  ASSERT_EQ(lstat(real.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(testing::entryNames(school("real")), std::vector<std::string>{"Escola.horario"});
+  EXPECT_EQ(readFile(backups() + "/atalho2-1767000000.horario"), "v1") << "backups are named as the user knows it";
+
+  // A link to a school that does not exist yet: the first save creates the file it names.
+  ASSERT_EQ(symlink("real/Nova.horario", school("nova.horario").c_str()), 0);
+  ASSERT_TRUE(storage_.save(school("nova.horario"), "new"));
+  EXPECT_EQ(readFile(school("real/Nova.horario")), "new");
+  ASSERT_EQ(lstat(school("nova.horario").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+  // A link that loops is refused without touching anything.
+  ASSERT_EQ(symlink("ciclo.horario", school("ciclo.horario").c_str()), 0);
+  Result<Done> loop = storage_.save(school("ciclo.horario"), "x");
+  ASSERT_FALSE(loop);
+  EXPECT_EQ(loop.error(), "Não foi possível gravar em " + school("ciclo.horario") +
+                              ": Too many levels of symbolic links (os error 40)");
+}
+
+TEST_F(Storage, SchoolKeptInTheBackupFolderItselfStillSaves) {
+  // Someone opens a backup and saves it where it is: the save locks that folder once only.
+  ASSERT_TRUE(storage_.backupFolder());
+  const std::string target = backups() + "/recuperada.horario";
+  writeFile(target, "v1");
+  ASSERT_TRUE(storage_.save(target, "v2"));
+  EXPECT_EQ(readFile(target), "v2");
+  EXPECT_EQ(readFile(backups() + "/recuperada-1767000000.horario"), "v1");
+}
+
+TEST_F(Storage, LeftoversOfAKilledBackupAreNeitherCountedNorKept) {
+  ASSERT_TRUE(storage_.backupFolder());
+  for (int i = 0; i < 20; ++i) writeFile(backups() + "/escola-" + std::to_string(1700000000 + i) + ".horario", "old");
+  // What a save killed while copying leaves: a partial copy under a temporary name.
+  writeFile(backups() + "/.escola.horario.Qw3rTy.tmp", "par");
+  writeFile(backups() + "/.outra.horario.Qw3rTy.tmp", "another school's copy in progress");
   const std::string target = school("escola.horario");
-  writeFile(target, "precious");
-  // The temporary file name leads to a device that is always full.
-  ASSERT_EQ(symlink("/dev/full", (target + ".tmp").c_str()), 0);
-  Result<Done> saved = storage_.save(target, "new content");
-  ASSERT_FALSE(saved);
-  EXPECT_EQ(saved.error(), "Erro ao gravar: No space left on device (os error 28)");
-  EXPECT_EQ(readFile(target), "precious");
-  EXPECT_TRUE(exists(target + ".tmp"));
-  EXPECT_FALSE(exists(dataHome()));
+  writeFile(target, "current");
+  ASSERT_TRUE(storage_.save(target, "next"));
+  const std::vector<std::string> names = backupNames();
+  EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return isBackupOf(n, "escola"); }), 20);
+  EXPECT_FALSE(exists(backups() + "/.escola.horario.Qw3rTy.tmp"));
+  EXPECT_TRUE(exists(backups() + "/.outra.horario.Qw3rTy.tmp"));
+  EXPECT_EQ(readFile(backups() + "/escola-1767000000.horario"), "current");
 }
 
-TEST_F(Storage, FolderInPlaceOfTheTemporaryFileIsReported) {
-  const std::string target = school("escola.horario");
-  writeFile(target, "precious");
-  ASSERT_EQ(mkdir((target + ".tmp").c_str(), 0755), 0);
-  Result<Done> saved = storage_.save(target, "x");
-  ASSERT_FALSE(saved);
-  EXPECT_EQ(saved.error(), "Não foi possível gravar em " + target + ": Is a directory (os error 21)");
-  EXPECT_EQ(readFile(target), "precious");
+TEST(FolderLock, ASecondLockOnTheSameFolderWaitsAndGivesUp) {
+  TemporaryFolder folder;
+  Result<FolderLock> first = FolderLock::acquire(folder.path());
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(first->locked());
+  Result<FolderLock> second = FolderLock::acquire(folder.path(), std::chrono::milliseconds(20));
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error(), "outra gravação na mesma pasta não terminou; tente de novo");
+  Result<FolderLock> beside = FolderLock::acquireBeside(*first, folder.path(), std::chrono::milliseconds(20));
+  EXPECT_TRUE(beside) << "the holder's own folder counts as locked";
+  { FolderLock released = std::move(*first); }
+  Result<FolderLock> third = FolderLock::acquire(folder.path(), std::chrono::milliseconds(20));
+  EXPECT_TRUE(third && third->locked());
 }
 
 TEST_F(Storage, UnreadableBackupFolderStopsTheSaveBeforeTheTargetChanges) {
@@ -177,7 +268,8 @@ TEST_F(Storage, UnreadableBackupFolderStopsTheSaveBeforeTheTargetChanges) {
   ASSERT_FALSE(saved);
   EXPECT_EQ(saved.error(), "Não foi possível criar " + backups() + ": Not a directory (os error 20)");
   EXPECT_EQ(readFile(target), "precious");
-  EXPECT_EQ(readFile(target + ".tmp"), "new") << "the verified temporary file stays for the next try";
+  EXPECT_EQ(testing::entryNames(root_.path()), (std::vector<std::string>{"dados", "escola.horario"}))
+      << "the failed save takes its temporary file away";
 }
 
 TEST_F(Storage, FolderAtTheTargetFailsTheBackupCopyAndStaysUntouched) {
@@ -190,7 +282,7 @@ TEST_F(Storage, FolderAtTheTargetFailsTheBackupCopyAndStaysUntouched) {
   EXPECT_EQ(readFile(target + "/dentro"), "inside");
 }
 
-TEST_F(Storage, TargetThatCannotBeReplacedStaysWithTheBackupMadeAndTheTemporaryKept) {
+TEST_F(Storage, TargetThatCannotBeReplacedStaysWithTheBackupMade) {
   const std::string target = school("escola.horario");
   writeFile(target, "precious");
   Immutable locked(target);
@@ -199,7 +291,7 @@ TEST_F(Storage, TargetThatCannotBeReplacedStaysWithTheBackupMadeAndTheTemporaryK
   ASSERT_FALSE(saved);
   EXPECT_EQ(saved.error(), "Não foi possível substituir o ficheiro: Operation not permitted (os error 1)");
   EXPECT_EQ(readFile(target), "precious");
-  EXPECT_EQ(readFile(target + ".tmp"), "new");
+  EXPECT_EQ(testing::entryNames(root_.path()), (std::vector<std::string>{"dados", "escola.horario"}));
   EXPECT_EQ(readFile(backups() + "/escola-1767000000.horario"), "precious");
 }
 
@@ -251,6 +343,14 @@ TEST_F(Storage, LoadReturnsTextAndReportsEachFailure) {
   writeFile(latin1, "Escola Prim\xE1ria");
   const std::string folder = school("pasta.horario");
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  // A FIFO with no writer would block an ordinary open for ever; /dev/zero never ends.
+  const std::string fifo = school("canal.horario");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", school("zeros.horario").c_str()), 0);
+  const std::string huge = school("enorme.horario");
+  writeFile(huge, "");
+  ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(kReadLimit) + 1), 0);
+  const std::string special = "não é um ficheiro normal (é um dispositivo, um canal ou outro objecto especial)";
   const struct {
     std::string path;
     std::string error;
@@ -258,6 +358,10 @@ TEST_F(Storage, LoadReturnsTextAndReportsEachFailure) {
       {latin1, "stream did not contain valid UTF-8"},
       {school("falta.horario"), "No such file or directory (os error 2)"},
       {folder, "Is a directory (os error 21)"},
+      {fifo, special},
+      {school("zeros.horario"), special},
+      {"/dev/null", special},
+      {huge, "o ficheiro é demasiado grande (máximo 256 MB)"},
   };
   for (const auto& f : failures) {
     Result<std::string> loaded = storage_.load(f.path);

@@ -1,12 +1,14 @@
 // Small helpers shared by the host's tests: a fresh temporary folder and file utilities.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -49,6 +51,20 @@ inline std::optional<std::string> readFile(const std::string& path) {
 inline bool exists(const std::string& path) {
   struct stat info{};
   return lstat(path.c_str(), &info) == 0;
+}
+
+// The entry names of a folder, sorted; empty when it cannot be listed.
+inline std::vector<std::string> entryNames(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 inline bool runningAsRoot() { return geteuid() == 0; }
