@@ -4,7 +4,9 @@
 // against nlohmann's on the same bytes.
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +23,25 @@ bool isKnownFailure(const std::string& message) {
           message.compare(message.size() - 2, 2, ").") == 0);
 }
 
+// Whether some run of number characters in the text reads as a number beyond a double's
+// range, written with an exponent (1e400) or without one (a 310-digit integer).
+bool hasOverflowingNumber(std::string_view text) {
+  const auto numberChar = [](char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] < '0' || text[i] > '9') {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < text.size() && numberChar(text[i])) ++i;
+    const std::string token(text.substr(start, i - start));
+    if (std::isinf(std::strtod(token.c_str(), nullptr))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -34,10 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // escapes of lone surrogates (JSON.parse reads them as Infinity and keeps them).
     bool bom = text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF";
     bool nul = text.find('\0') != std::string_view::npos;
-    bool exponent = text.find_first_of("eE") != std::string_view::npos;
+    bool overflow = hasOverflowingNumber(text);
     bool unicodeEscape = text.find("\\u") != std::string_view::npos;
     if (theirs && !ours && !bom && !nul) std::abort();
-    if (ours && !theirs && !exponent && !unicodeEscape) std::abort();
+    if (ours && !theirs && !overflow && !unicodeEscape) std::abort();
   }
   auto doc = quorvel::parseDocument(text);
   if (!doc) {
