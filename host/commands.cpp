@@ -52,7 +52,9 @@ void CommandDispatcher::handle(std::string_view command, const nlohmann::json& a
     if (args.is_object()) {
       if (const auto it = args.find(name); it != args.end()) value = &*it;
     }
-    if (value == nullptr || !value->is_string()) {
+    // The system stops a path at a NUL byte, so "notas.txt\0.pdf" would pass the type
+    // checks on the whole text and then reach notas.txt: no argument may hold one.
+    if (value == nullptr || !value->is_string() || value->get_ref<const std::string&>().find('\0') != std::string::npos) {
       reply(Reply::failure(messages::badArgument(command, name)));
       return;
     }

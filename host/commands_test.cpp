@@ -21,7 +21,10 @@ class Dispatcher : public ::testing::Test {
  protected:
   Dispatcher()
       : data_("XDG_DATA_HOME", folder_ / "dados"),
-        exports_([](const std::string&) -> Result<Done> { return Done{}; }),
+        exports_([this](const std::string& path) -> Result<Done> {
+          opened_.push_back(path);
+          return Done{};
+        }),
         solver_(state_, [](std::string) {}, folder_ / "sem-motor"),
         commands_(storage_, exports_, solver_) {}
 
@@ -35,6 +38,7 @@ class Dispatcher : public ::testing::Test {
 
   TemporaryFolder folder_;
   ScopedEnv data_;
+  std::vector<std::string> opened_;
   DocumentStorage storage_;
   Exports exports_;
   SolverState state_;
@@ -79,6 +83,37 @@ TEST_F(Dispatcher, RefusesMissingOrNonStringArgumentsBeforeAnyFileIsTouched) {
   EXPECT_FALSE(exists(target));
   EXPECT_FALSE(exists(folder_ / "r.pdf.tmp"));
   EXPECT_FALSE(exists(folder_ / "e.horario.tmp"));
+}
+
+TEST_F(Dispatcher, RefusesEveryArgumentHoldingANulBeforeAnyCommandCodeRuns) {
+  // Each file would be reached if the text were cut at the NUL, as the system does.
+  writeFile(folder_ / "notas.txt", "private notes");
+  writeFile(folder_ / "escola.horario", "school");
+  const std::string nul("\0", 1);
+  const struct {
+    const char* command;
+    json args;
+    const char* argument;
+  } cases[] = {
+      {"load_document", {{"path", folder_ / "notas.txt" + nul + ".horario"}}, "path"},
+      {"save_document", {{"path", folder_ / "notas.txt" + nul + ".horario"}, {"content", "x"}}, "path"},
+      {"save_document", {{"path", folder_ / "escola.horario"}, {"content", "{}" + nul}}, "content"},
+      {"read_image", {{"path", folder_ / "notas.txt" + nul + ".png"}}, "path"},
+      {"save_export", {{"path", folder_ / "notas.txt" + nul + ".pdf"}, {"dataBase64", "TWFu"}}, "path"},
+      {"save_export", {{"path", folder_ / "r.pdf"}, {"dataBase64", "TWFu" + nul}}, "dataBase64"},
+      {"open_export", {{"path", folder_ / "notas.txt" + nul + ".pdf"}}, "path"},
+      {"run_solver", {{"problem", "{}" + nul}}, "problem"},
+  };
+  for (const auto& c : cases) {
+    Reply reply = call(c.command, c.args);
+    EXPECT_FALSE(reply.ok) << c.command;
+    EXPECT_EQ(reply.error, std::string("O comando ") + c.command + " precisa do argumento " + c.argument + " como texto.");
+  }
+  EXPECT_EQ(readFile(folder_ / "notas.txt"), "private notes");
+  EXPECT_EQ(readFile(folder_ / "escola.horario"), "school");
+  EXPECT_EQ(testing::entryNames(folder_.path()), (std::vector<std::string>{"escola.horario", "notas.txt"}))
+      << "no temporary file, no export, no backup folder, no solver run";
+  EXPECT_TRUE(opened_.empty());
 }
 
 TEST_F(Dispatcher, RepliesWithStringsOrNull) {
