@@ -140,6 +140,12 @@ TEST(CliProgram, HelpIsPortugueseAndUnknownCommandsExitWithTwo) {
   for (const char* command : {"validate", "problem", "signature", "verify"}) {
     EXPECT_NE(output.find(std::string("  ") + command + " FICHEIRO"), std::string::npos) << command;
   }
+  // A stored partial timetable is a success for import and generate alike.
+  EXPECT_NE(output.find("  0  sem erros nem conflitos; em import e generate, o horário foi gravado, completo ou parcial"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("  1  há erros nos dados ou conflitos no horário, ou o resultado foi recusado"), std::string::npos);
+  EXPECT_NE(output.find("  2  o ficheiro não pode ser lido ou gravado"), std::string::npos);
   EXPECT_EQ(runBinary("gerar x", output), 2);
   EXPECT_NE(output.find("comando desconhecido: gerar"), std::string::npos);
   EXPECT_EQ(runBinary("", output), 2);

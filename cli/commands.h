@@ -1,6 +1,7 @@
 // The subcommands of quorvel-cli. Each gets its arguments (after the subcommand's name) and
-// the two output streams, and returns the exit status: 0 all well, 1 findings (errors or
-// conflicts), 2 bad input (unreadable file, not a school file, wrong arguments).
+// the two output streams, and returns the exit status: 0 all well (for import and generate: a
+// timetable was stored, complete or partial), 1 findings (errors, conflicts, a refused
+// result), 2 bad input (unreadable or unwritable file, not a school file, wrong arguments).
 //
 //   int status = runVerify({"escola.horario", "--json"}, std::cout, std::cerr);
 #pragma once
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/model/document.h"
+#include "core/timetable/result_import.h"
 
 namespace quorvel::cli {
 
@@ -43,5 +45,12 @@ std::optional<FileArgs> fileArgs(const Args& args, const std::vector<std::string
 
 // Reads and parses the school file; prints the application's failure text on err.
 std::optional<SchoolDocument> loadSchool(const std::string& path, std::ostream& err);
+
+// The one road of a solver result into a school file, for import and generate alike: the
+// page's acceptance rule, then the window's save (verified temporary file, backup, the
+// file's mode and links kept). Prints the outcome; returns 0 when a timetable, complete or
+// partial, was stored, 1 when the result was refused, 2 when the file could not be written.
+int storeSolverResult(SchoolDocument doc, const SolverResult& result, const std::string& schoolPath,
+                      std::ostream& out, std::ostream& err);
 
 }  // namespace quorvel::cli

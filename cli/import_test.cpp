@@ -25,6 +25,7 @@ class Import : public ::testing::Test {
   fs::path dir;
   std::string schoolPath;
   std::string original;
+  std::string backups;
   std::ostringstream out, err;
 
   void SetUp() override {
@@ -32,6 +33,10 @@ class Import : public ::testing::Test {
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // The backups of the previous version go beside the test's folder, not into the user's.
+    backups = dir.string() + "-dados";
+    ::setenv("XDG_DATA_HOME", backups.c_str(), 1);
+    backups += "/mz.quorvel.Horarios/copias-de-seguranca";
     // A timetable already stored: an accepted import replaces it, a refused one keeps it.
     SchoolDocument doc = testing::testSchool();
     doc.timetable = Timetable{};
@@ -39,7 +44,11 @@ class Import : public ::testing::Test {
     original = serialiseDocument(doc);
     schoolPath = write("escola.horario", original);
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    fs::remove_all(dir);
+    fs::remove_all(dir.string() + "-dados");
+    ::unsetenv("XDG_DATA_HOME");
+  }
 
   std::string write(const std::string& name, const std::string& content) {
     const fs::path path = dir / name;
@@ -143,8 +152,15 @@ TEST_F(Import, AnAcceptedResultReplacesTheStoredTimetable) {
   before.timetable.reset();
   EXPECT_EQ(serialiseDocument(*saved), serialiseDocument(before));
 
-  // Written through a temporary file that is gone, with the permissions of the file it replaced.
+  // Written through a temporary file that is gone, with the permissions of the file it replaced,
+  // and the replaced version kept among the backups.
   EXPECT_EQ(folderNames(), (std::vector<std::string>{"escola.horario", "resultado.json"}));
+  ASSERT_EQ(fs::exists(backups), true);
+  std::vector<std::string> copies;
+  for (const auto& entry : fs::directory_iterator(backups)) copies.push_back(entry.path().string());
+  ASSERT_EQ(copies.size(), 1u);
+  std::ifstream copy(copies[0], std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), original);
   struct stat info {};
   ASSERT_EQ(::stat(schoolPath.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -168,6 +184,9 @@ TEST_F(Import, UnreadableInputExitsWithTwoAndSavesNothing) {
   const std::string notJson = write("partido.json", "{\"status\":\"complete\",");
   const std::string array = write("lista.json", "[]");
   const std::string notSchool = write("outro.horario", "[]");
+  // A FIFO nobody writes to: an ordinary open would wait for ever.
+  const std::string fifo = (dir / "canal.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   const BadInputCase cases[] = {
       {"missing result", {schoolPath, missing},
        "Não foi possível abrir " + missing + ": No such file or directory (os error 2)\n"},
@@ -179,6 +198,12 @@ TEST_F(Import, UnreadableInputExitsWithTwoAndSavesNothing) {
        notJson + ": A resposta do motor de cálculo não é um resultado válido.\n"},
       {"result not an object", {schoolPath, array},
        array + ": A resposta do motor de cálculo não é um resultado válido.\n"},
+      {"result is a FIFO", {schoolPath, fifo},
+       "Não foi possível abrir " + fifo +
+           ": não é um ficheiro normal (é um dispositivo, um canal ou outro objecto especial)\n"},
+      {"school is a device", {"/dev/zero", result},
+       "Não foi possível abrir /dev/zero: não é um ficheiro normal (é um dispositivo, um canal ou outro objecto "
+       "especial)\n"},
       {"missing school", {(dir / "nada.horario").string(), result},
        "Não foi possível abrir " + (dir / "nada.horario").string() + ": No such file or directory (os error 2)\n"},
       {"not a school file", {notSchool, result}, std::string(document_format_error::kNotQuorvel) + "\n"},
@@ -197,6 +222,17 @@ TEST_F(Import, UnreadableInputExitsWithTwoAndSavesNothing) {
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(schoolText(), original);
   }
+}
+
+TEST_F(Import, ASchoolReachedThroughALinkIsSavedIntoTheFileItNames) {
+  const std::string link = (dir / "atalho.horario").string();
+  ASSERT_EQ(::symlink("escola.horario", link.c_str()), 0);
+  const std::string resultPath = write("resultado.json", R"({"status":"complete","placements":[]})");
+  ASSERT_EQ(runImport({link, resultPath}, out, err), kExitOk) << err.str();
+  EXPECT_TRUE(fs::is_symlink(link));
+  Result<SchoolDocument> saved = parseDocument(schoolText());
+  ASSERT_TRUE(saved && saved->timetable);
+  EXPECT_TRUE(saved->timetable->placements.empty());
 }
 
 }  // namespace

@@ -31,11 +31,14 @@ const Command kCommands[] = {
     {"verify", "verify FICHEIRO [--json]", "verifica o horário guardado; uma linha por conflito: código e mensagem",
      quorvel::cli::runVerify},
     {"import", "import FICHEIRO RESULTADO",
-     "verifica o resultado do motor de cálculo (JSON) e, se não houver conflitos, grava-o no ficheiro",
+     "verifica o resultado do motor de cálculo (JSON) e, se não houver conflitos, grava-o no ficheiro, "
+     "com uma cópia de segurança da versão anterior",
      quorvel::cli::runImport},
 #ifdef QUORVEL_CLI_GENERATE
     // The solver's command (generate.cpp) goes here when that file is in the build.
-    {"generate", "generate FICHEIRO [--keep-locked]", "calcula o horário com o motor e grava-o no ficheiro", quorvel::cli::runGenerate},
+    {"generate", "generate FICHEIRO [--keep-locked]",
+     "calcula o horário com o motor e, se a verificação o aceitar, grava-o no ficheiro como import",
+     quorvel::cli::runGenerate},
 #endif
 };
 
@@ -52,8 +55,12 @@ void printHelp(std::ostream& out) {
       << "  --json       escreve os achados ou os conflitos como uma lista JSON\n"
       << "  -h, --help   mostra esta ajuda\n"
       << "  --version    mostra a versão\n\n"
-      << "Estado de saída: 0 sem erros nem conflitos; 1 há erros nos dados ou conflitos no horário;\n"
-      << "2 o ficheiro não pode ser lido ou não é um ficheiro do Quorvel, ou os argumentos são inválidos.\n";
+      << "Estado de saída:\n"
+      << "  0  sem erros nem conflitos; em import e generate, o horário foi gravado, completo ou parcial\n"
+      << "     (as aulas por colocar são listadas)\n"
+      << "  1  há erros nos dados ou conflitos no horário, ou o resultado foi recusado: nada foi gravado\n"
+      << "  2  o ficheiro não pode ser lido ou gravado, não é um ficheiro do Quorvel, ou os argumentos\n"
+      << "     são inválidos\n";
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 
 namespace quorvel::cli {
 
-// The whole file, which must be UTF-8. Failures read "Não foi possível abrir {path}: {e}",
-// {e} being "{strerror} (os error {errno})" or "stream did not contain valid UTF-8".
+// The whole file, which must be a regular UTF-8 file. Failures read "Não foi possível abrir
+// {path}: {e}", with {e} as the window gives it ("{strerror} (os error {errno})", "stream did
+// not contain valid UTF-8", or a refusal of a file that is not a plain one).
 [[nodiscard]] Result<std::string> readTextFile(const std::string& path);
 
 [[nodiscard]] bool isValidUtf8(std::string_view text);
