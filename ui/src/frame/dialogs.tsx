@@ -15,7 +15,11 @@ export function ask(question: string): Promise<boolean> {
       withCloseButton: false,
       closeOnClickOutside: false,
       closeOnEscape: false,
-      children: <Text size="sm">{question}</Text>,
+      children: (
+        <Text size="sm" style={{ whiteSpace: 'pre-line' }}>
+          {question}
+        </Text>
+      ),
       labels: { confirm: 'Sim', cancel: 'Não' },
       onConfirm: () => resolve(true),
       onCancel: () => resolve(false),

@@ -1,0 +1,48 @@
+// A colour picker with a text box of the form #rrggbb. `onCommit(hex)` receives the colour
+// once the user has finished choosing (released the picker, or left the box with a valid
+// colour that differs from `value`); an invalid text brings `value` back.
+//
+// Props: `value`, `onCommit`, `label`, `aria-label`, `width`, `size`.
+import { ColorInput, type ColorInputProps } from '@mantine/core';
+import { useState } from 'react';
+
+const HEX = /^#[0-9a-fA-F]{6}$/;
+
+export interface ColourFieldProps extends Omit<ColorInputProps, 'value' | 'onChange' | 'onChangeEnd' | 'onBlur'> {
+  value: string;
+  onCommit(hex: string): void;
+  width?: number | string;
+}
+
+export function ColourField({ value, onCommit, width, style, ...rest }: ColourFieldProps) {
+  const [draft, setDraft] = useState<string | null>(null);
+  const [seen, setSeen] = useState(value);
+  if (seen !== value) {
+    setSeen(value);
+    setDraft(null);
+  }
+  const commit = (text: string) => {
+    setDraft(null);
+    if (HEX.test(text) && text.toLowerCase() !== value.toLowerCase()) onCommit(text.toLowerCase());
+  };
+  return (
+    <ColorInput
+      format="hex"
+      withEyeDropper={false}
+      {...rest}
+      style={width !== undefined ? { width, ...(style as object) } : style}
+      value={draft ?? value}
+      onChange={setDraft}
+      onChangeEnd={commit}
+      onBlur={() => {
+        if (draft !== null) commit(draft);
+      }}
+      onKeyDown={(event) => {
+        if (event.key === 'Enter') event.currentTarget.blur();
+        if (event.key === 'Escape') {
+          setDraft(null);
+        }
+      }}
+    />
+  );
+}

@@ -1,0 +1,183 @@
+// The commit-on-leave fields as a user works them: typing stores nothing, leaving (or Enter)
+// commits once, Escape and failed rules bring the stored value back, and a stored value that
+// changes elsewhere (undo) shows at once.
+import { MantineProvider } from '@mantine/core';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { useState } from 'react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { installBrowserStandIns } from '../../test/render';
+import { TextField } from './TextField';
+import { WholeNumberField } from './WholeNumberField';
+import { required } from './entries';
+
+afterEach(cleanup);
+
+/** A stored value with its commit log, and a way to change it from outside (undo). */
+function harness<T>(initial: T) {
+  const commits: T[] = [];
+  let setOutside: (value: T) => void = () => {};
+  function Stored({ children }: { children: (value: T, commit: (v: T) => void) => React.ReactNode }) {
+    const [value, setValue] = useState(initial);
+    setOutside = setValue;
+    return <>{children(value, (v) => (commits.push(v), setValue(v)))}</>;
+  }
+  return { commits, Stored, outside: (value: T) => act(() => setOutside(value)) };
+}
+
+function renderText(initial: string, transform = (t: string) => t) {
+  installBrowserStandIns();
+  const h = harness(initial);
+  render(
+    <MantineProvider>
+      <h.Stored>
+        {(value, commit) => (
+          // The core's transformation stands in for what the action stores.
+          <TextField aria-label="Nome" value={value} rule={required} onCommit={(t) => commit(transform(t))} />
+        )}
+      </h.Stored>
+      <button type="button">outro</button>
+    </MantineProvider>,
+  );
+  return { ...h, input: screen.getByRole('textbox', { name: 'Nome' }) as HTMLInputElement };
+}
+
+describe('TextField', () => {
+  it('stores nothing while typing and commits once when left', () => {
+    const { commits, input } = renderText('Escola A');
+    fireEvent.focus(input);
+    fireEvent.change(input, { target: { value: 'Escola B' } });
+    fireEvent.change(input, { target: { value: 'Escola Bê' } });
+    expect(commits).toEqual([]);
+    fireEvent.blur(input);
+    expect(commits).toEqual(['Escola Bê']);
+    expect(input.value).toBe('Escola Bê');
+  });
+
+  it('commits on Enter and takes the stored transformation', () => {
+    const { commits, input } = renderText('MAT', (t) => t.trim().toUpperCase());
+    fireEvent.change(input, { target: { value: '  port ' } });
+    fireEvent.keyDown(input, { key: 'Enter' });
+    fireEvent.blur(input); // Enter blurs the field; jsdom needs the event spelled out
+    expect(commits).toEqual(['PORT']);
+    expect(input.value).toBe('PORT');
+  });
+
+  it.each([
+    ['a failing rule', ''],
+    ['a failing rule of blanks', '   '],
+  ])('shows the message of %s and brings the stored text back on leave', (_, typed) => {
+    const { commits, input } = renderText('Escola A');
+    fireEvent.change(input, { target: { value: typed } });
+    expect(screen.getByText('Obrigatório')).toBeTruthy();
+    fireEvent.blur(input);
+    expect(commits).toEqual([]);
+    expect(input.value).toBe('Escola A');
+    expect(screen.queryByText('Obrigatório')).toBeNull();
+  });
+
+  it('leaves without committing on Escape', () => {
+    const { commits, input } = renderText('Escola A');
+    fireEvent.change(input, { target: { value: 'Outra' } });
+    fireEvent.keyDown(input, { key: 'Escape' });
+    fireEvent.blur(input);
+    expect(commits).toEqual([]);
+    expect(input.value).toBe('Escola A');
+  });
+
+  it('does not commit an unchanged text', () => {
+    const { commits, input } = renderText('Escola A');
+    fireEvent.change(input, { target: { value: 'Escola A' } });
+    fireEvent.blur(input);
+    expect(commits).toEqual([]);
+  });
+
+  it('keeps long texts in any script exactly', () => {
+    const { commits, input } = renderText('x');
+    const text = 'Escola 学校 مدرسة 😀 '.repeat(300);
+    fireEvent.change(input, { target: { value: text } });
+    fireEvent.blur(input);
+    expect(commits).toEqual([text]);
+  });
+
+  it('follows a stored value changed elsewhere, also after a commit (undo)', () => {
+    const { commits, input, outside } = renderText('Escola A');
+    fireEvent.change(input, { target: { value: 'Escola B' } });
+    fireEvent.blur(input);
+    expect(commits).toEqual(['Escola B']);
+    outside('Escola A');
+    expect(input.value).toBe('Escola A');
+  });
+});
+
+function renderWhole(initial: number | null, props: { min?: number; max?: number; allowEmpty?: boolean; outside?: 'keep' } = {}) {
+  installBrowserStandIns();
+  const h = harness<number | null>(initial);
+  render(
+    <MantineProvider>
+      <h.Stored>
+        {(value, commit) => <WholeNumberField aria-label="Tempos" placeholder="24" value={value} onCommit={commit} {...props} />}
+      </h.Stored>
+    </MantineProvider>,
+  );
+  return { ...h, input: screen.getByRole('textbox', { name: 'Tempos' }) as HTMLInputElement };
+}
+
+describe('WholeNumberField', () => {
+  it.each([
+    // typed, stored before, range, commits, shown after
+    ['150', 45, { min: 10, max: 120 }, [120], '120'],
+    ['0', 5, { min: 1, max: 10 }, [1], '1'],
+    ['2.6', 1, {}, [3], '3'],
+    ['2,4', 1, {}, [2], '2'],
+    ['-7', 3, { min: 0, max: 40 }, [0], '0'],
+    ['99999999999999999999', 3, { min: 0, max: 40 }, [40], '40'],
+    [' 12 ', 3, {}, [12], '12'],
+    ['abc', 3, {}, [], '3'],
+    ['1e3', 3, {}, [], '3'],
+    ['', 3, {}, [], '3'],
+    ['', 3, { allowEmpty: true }, [null], ''],
+    ['', null, { allowEmpty: true }, [], ''],
+    ['7', 7, {}, [], '7'],
+    ['1999', 2026, { min: 2000, max: 2100, outside: 'keep' as const }, [], '2026'],
+    ['2031', 2026, { min: 2000, max: 2100, outside: 'keep' as const }, [2031], '2031'],
+  ])('typing %j over %j with %j commits %j and shows %j', (typed, stored, range, commits, shown) => {
+    const h = renderWhole(stored, range);
+    fireEvent.change(h.input, { target: { value: typed } });
+    expect(h.commits).toEqual([]);
+    fireEvent.blur(h.input);
+    expect(h.commits).toEqual(commits);
+    expect(h.input.value).toBe(shown);
+  });
+
+  it('refuses decimal points as they are typed and commits on Enter', () => {
+    const h = renderWhole(3);
+    for (const key of ['.', ',', 'e']) {
+      const event = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true });
+      h.input.dispatchEvent(event);
+      expect(event.defaultPrevented).toBe(true);
+    }
+    fireEvent.change(h.input, { target: { value: '8' } });
+    fireEvent.keyDown(h.input, { key: 'Enter' });
+    fireEvent.blur(h.input);
+    expect(h.commits).toEqual([8]);
+  });
+
+  it('shows the placeholder for an empty value and follows undo', () => {
+    const h = renderWhole(null, { allowEmpty: true, min: 1, max: 60 });
+    expect(h.input.placeholder).toBe('24');
+    fireEvent.change(h.input, { target: { value: '30' } });
+    fireEvent.blur(h.input);
+    expect(h.commits).toEqual([30]);
+    h.outside(null);
+    expect(h.input.value).toBe('');
+  });
+
+  it('leaves without committing on Escape', () => {
+    const h = renderWhole(5);
+    fireEvent.change(h.input, { target: { value: '9' } });
+    fireEvent.keyDown(h.input, { key: 'Escape' });
+    fireEvent.blur(h.input);
+    expect(h.commits).toEqual([]);
+    expect(h.input.value).toBe('5');
+  });
+});
