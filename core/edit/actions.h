@@ -48,6 +48,9 @@ std::string unknownActionMessage(std::string_view type);  // "Acção desconheci
 std::string invalidActionMessage(std::string_view type);  // "Acção inválida: {type}"
 
 // The areas' registration functions (see actions.cpp for the list).
-void registerSchoolActions(ActionTable& table);  // school.set
+void registerSchoolActions(ActionTable& table);    // school.*
+void registerCalendarActions(ActionTable& table);  // day.*, shift.*, rules.set
+void registerSubjectActions(ActionTable& table);   // subject.*, room.*
+void registerPlanActions(ActionTable& table);      // plan.*
 
 }  // namespace quorvel

@@ -2,12 +2,16 @@
 import createCore from 'quorvel-core';
 import type {
   Action,
+  AreaEntry,
+  CalendarWeek,
   ClassEditorView,
   ClassId,
   Conflict,
   DataIssue,
   DragItem,
   ImportOutcome,
+  PlanGrid,
+  SchoolLoads,
   NewSchoolOptions,
   SchoolDocument,
   SchoolPreview,
@@ -89,16 +93,22 @@ export interface CoreCalls {
   'school.create': { args: NewSchoolOptions; value: StoreState };
   'template.describe': { args: NoArgs; value: TemplateDescription };
   'school.preview': { args: NewSchoolOptions; value: SchoolPreview };
-  'timetable.problem': { args: { keepLocked: boolean; run?: string }; value: string };
-  'timetable.import': { args: { resultText: string; run?: string }; value: ImportOutcome };
-  'timetable.summary': { args: NoArgs; value: TimetableSummary | null };
-  'timetable.signature': { args: NoArgs; value: string | null };
-  'timetable.verify': { args: NoArgs; value: Conflict[] };
+  'calendar.week': { args: NoArgs; value: CalendarWeek };
+  'classes.filter': { args: { filter: Record<string, string | number | null> }; value: { classIds: ClassId[]; description: string } };
+  'plan.areas': { args: NoArgs; value: AreaEntry[] };
+  'plan.grid': { args: NoArgs; value: PlanGrid };
+  'plan.loads': { args: NoArgs; value: SchoolLoads };
+  'text.sort': { args: { items: string[]; numeric?: boolean }; value: string[] };
   'timetable.candidates': { args: { item: DragItem }; value: TargetMap };
+  'timetable.classEditor': { args: { classId: ClassId }; value: ClassEditorView };
+  'timetable.classes': { args: NoArgs; value: { id: ClassId; name: string }[] };
+  'timetable.import': { args: { resultText: string; run?: string }; value: ImportOutcome };
+  'timetable.problem': { args: { keepLocked: boolean; run?: string }; value: string };
   'timetable.progress': { args: { state: SolverProgress; line: string }; value: SolverProgress };
   'timetable.progressText': { args: { state: SolverProgress }; value: string };
-  'timetable.classes': { args: NoArgs; value: { id: ClassId; name: string }[] };
-  'timetable.classEditor': { args: { classId: ClassId }; value: ClassEditorView };
+  'timetable.signature': { args: NoArgs; value: string | null };
+  'timetable.summary': { args: NoArgs; value: TimetableSummary | null };
+  'timetable.verify': { args: NoArgs; value: Conflict[] };
 }
 
 export type CoreCallName = keyof CoreCalls;

@@ -248,8 +248,47 @@ export type TimetableAction =
   | { type: 'timetable.toggleLock'; key: string }
   | { type: 'timetable.place'; lessonId: LessonId; length: number; day: DayIndex; period: number };
 
+export type SchoolScreenAction =
+  | { type: 'school.set'; field: 'genderSeparation'; value: boolean }
+  | { type: 'school.set'; field: 'genderSeparationFromGrade'; value: number }
+  /** The data URL `read_image` returned; null takes the logo away. */
+  | { type: 'school.setLogo'; value: string | null }
+  | { type: 'school.setSignature'; index: number; value: string };
+
+export type ShiftTextField = 'name' | 'start';
+export type ShiftNumberField = 'duration' | 'gap' | 'periods' | 'bigBreakAfter' | 'bigBreakDuration';
+export type RuleField = keyof Rules;
+
+export type CalendarAction =
+  | { type: 'day.setActive'; index: DayIndex; active: boolean }
+  | { type: 'shift.add' }
+  | { type: 'shift.set'; id: ShiftId; field: ShiftTextField; value: string }
+  | { type: 'shift.set'; id: ShiftId; field: ShiftNumberField; value: number }
+  | { type: 'shift.remove'; id: ShiftId }
+  | { type: 'rules.set'; field: RuleField; value: number };
+
+export type SubjectTextField = 'code' | 'name' | 'short' | 'area' | 'color' | 'pref';
+export type SubjectAction =
+  | { type: 'subject.add' }
+  | { type: 'subject.set'; id: SubjectId; field: SubjectTextField; value: string }
+  | { type: 'subject.set'; id: SubjectId; field: 'maxPerDay' | 'roomHours'; value: number | null }
+  | { type: 'subject.set'; id: SubjectId; field: 'double' | 'sameGenderTeacher'; value: boolean }
+  | { type: 'subject.set'; id: SubjectId; field: 'roomId'; value: RoomId | null }
+  | { type: 'subject.remove'; id: SubjectId }
+  | { type: 'room.add' }
+  | { type: 'room.set'; id: RoomId; field: 'name'; value: string }
+  | { type: 'room.set'; id: RoomId; field: 'capacity'; value: number }
+  | { type: 'room.remove'; id: RoomId };
+
+export type PlanAction =
+  | { type: 'plan.setHours'; subjectId: SubjectId; columnId: PlanColumnId; value: number | null }
+  | { type: 'plan.addRow'; subjectId: SubjectId }
+  | { type: 'plan.removeRow'; subjectId: SubjectId }
+  | { type: 'plan.addColumn'; grade: number; section: string }
+  | { type: 'plan.removeColumn'; id: PlanColumnId };
+
 /** Every action the core accepts. New screens add their members here. */
-export type Action = SchoolSetAction | TimetableAction;
+export type Action = SchoolSetAction | TimetableAction | SchoolScreenAction | CalendarAction | SubjectAction | PlanAction;
 
 export type ActionType = Action['type'];
 
@@ -435,4 +474,38 @@ export interface ClassEditorView {
   periods: { label: string; times: string }[];
   blocks: EditorBlock[];
   chips: EditorChip[];
+// ---- Figures the core derives from the open school, asked once per version.
+
+export interface PeriodInfo {
+  index: number;
+  /** "1.º tempo" */
+  label: string;
+  start: string;
+  end: string;
+  startMinutes: number;
+  endMinutes: number;
+}
+
+/** `calendar.week`: every shift's periods and span (null when the shift yields none). */
+export interface CalendarWeek {
+  activeDays: DayIndex[];
+  shifts: { id: ShiftId; periods: PeriodInfo[]; span: string | null }[];
+}
+
+/** `plan.loads`: weekly loads; `lessonHours` and `lessonPlanHours` follow the order of `lessons`. */
+export interface SchoolLoads {
+  classes: { id: ClassId; load: number; capacity: number; columnId: PlanColumnId | null }[];
+  teachers: { id: TeacherId; load: number; limit: number }[];
+  lessonHours: number[];
+  lessonPlanHours: number[];
+}
+
+/** `plan.grid`: the plan's columns in display order. */
+export interface PlanGrid {
+  columns: { id: PlanColumnId; grade: number; section: string; label: string; tooltip: string; total: number }[];
+}
+
+export interface AreaEntry {
+  area: string;
+  subjectIds: SubjectId[];
 }
