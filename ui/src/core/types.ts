@@ -474,6 +474,8 @@ export interface ClassEditorView {
   periods: { label: string; times: string }[];
   blocks: EditorBlock[];
   chips: EditorChip[];
+}
+
 // ---- Figures the core derives from the open school, asked once per version.
 
 export interface PeriodInfo {

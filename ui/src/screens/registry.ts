@@ -2,7 +2,11 @@
 // leaves the main area empty.
 import type { ComponentType } from 'react';
 import type { PageKey } from '../core/types';
+import { CalendarScreen } from './calendario/CalendarScreen';
+import { SubjectsScreen } from './disciplinas/SubjectsScreen';
+import { SchoolScreen } from './escola/SchoolScreen';
 import { HorarioScreen } from './horario/HorarioScreen';
+import { PlanScreen } from './plano/PlanScreen';
 import { VerificationScreen } from './verification/VerificationScreen';
 
 export interface ScreenProps {
@@ -11,6 +15,10 @@ export interface ScreenProps {
 }
 
 export const SCREENS: Partial<Record<PageKey, ComponentType<ScreenProps>>> = {
+  escola: SchoolScreen,
+  calendario: CalendarScreen,
+  disciplinas: SubjectsScreen,
+  plano: PlanScreen,
   verificacao: VerificationScreen,
   horario: HorarioScreen,
 };
