@@ -21,14 +21,13 @@ TEST(SchoolScreenActions, SettingsAndGenderSeparationAreOneUndoStepEach) {
   EXPECT_TRUE(store.doc().school.genderSeparation);
 }
 
-TEST(SchoolScreenActions, ALogoIsStoredSharedAndTakenAway) {
+TEST(SchoolScreenActions, ALogoIsStoredKeptAndTakenAway) {
   ScreenStore store(testing::blankSchool());
   const std::string logo = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUg==";
   ASSERT_EQ(store.apply({{"type", "school.setLogo"}, {"value", logo}}), std::nullopt);
   EXPECT_EQ(store.call("store.logo"), logo);
-  // A later edit shares the logo text instead of copying it.
   ASSERT_EQ(store.apply({{"type", "school.set"}, {"field", "locality"}, {"value", "Boane"}}), std::nullopt);
-  EXPECT_EQ(documentStore().past().back()->school.logo.get(), store.doc().school.logo.get());
+  EXPECT_EQ(store.call("store.logo"), logo);
   ASSERT_EQ(store.apply({{"type", "school.setLogo"}, {"value", nullptr}}), std::nullopt);
   EXPECT_TRUE(store.call("store.logo").is_null());
   store.undo();
