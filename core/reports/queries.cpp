@@ -65,24 +65,45 @@ std::vector<RoomEntry> roomList(const SchoolDocument& doc) {
   return out;
 }
 
+namespace {
+
+// The class of a placement that is in the room at the slot, or nothing.
+const SchoolClass* roomOccupantClass(const Lookups& look, const Placement& p, const RoomEntry& room,
+                                     const Slot& slot) {
+  if (!occupiesPeriod(p, slot.day, slot.period)) return nullptr;
+  const Lesson* lesson = find(look.lessons, p.lessonId);
+  if (!lesson) return nullptr;
+  const SchoolClass* schoolClass = find(look.classes, lesson->classId);
+  if (!schoolClass || schoolClass->shiftId != slot.shiftId) return nullptr;
+  const bool inRoom = look.inSpecialRoom(*lesson, p);
+  if (room.kind == "special") {
+    if (!inRoom || *find(look.subjects, lesson->subjectId)->roomId != room.id) return nullptr;
+  } else if (inRoom || trimmed(schoolClass->room) != room.name) {
+    return nullptr;
+  }
+  return schoolClass;
+}
+
+// The class of a placement of the subject at the slot, or nothing.
+const SchoolClass* subjectOccupantClass(const Lookups& look, const Placement& p, std::string_view subjectId,
+                                        const Slot& slot) {
+  const Lesson* lesson = find(look.lessons, p.lessonId);
+  if (!lesson || lesson->subjectId != subjectId) return nullptr;
+  const SchoolClass* schoolClass = find(look.classes, lesson->classId);
+  if (!schoolClass || schoolClass->shiftId != slot.shiftId) return nullptr;
+  return occupiesPeriod(p, slot.day, slot.period) ? schoolClass : nullptr;
+}
+
+std::int64_t cellKey(Whole day, Whole period) { return day * 4096 + period; }
+
+}  // namespace
+
 std::vector<RoomOccupant> roomOccupants(const SchoolDocument& doc, const std::vector<Placement>& placements,
                                         const RoomEntry& room, const Slot& slot) {
   const Lookups look(doc);
-  const bool special = room.kind == "special";
   std::vector<RoomOccupant> out;
   for (const Placement& p : placements) {
-    if (!occupiesPeriod(p, slot.day, slot.period)) continue;
-    const Lesson* lesson = find(look.lessons, p.lessonId);
-    if (!lesson) continue;
-    const SchoolClass* schoolClass = find(look.classes, lesson->classId);
-    if (!schoolClass || schoolClass->shiftId != slot.shiftId) continue;
-    const bool inRoom = look.inSpecialRoom(*lesson, p);
-    if (special) {
-      if (!inRoom || *find(look.subjects, lesson->subjectId)->roomId != room.id) continue;
-    } else if (inRoom || trimmed(schoolClass->room) != room.name) {
-      continue;
-    }
-    out.push_back({p, schoolClass->id});
+    if (const SchoolClass* c = roomOccupantClass(look, p, room, slot)) out.push_back({p, c->id});
   }
   return out;
 }
@@ -92,11 +113,48 @@ std::vector<RoomOccupant> subjectOccupants(const SchoolDocument& doc, const std:
   const Lookups look(doc);
   std::vector<RoomOccupant> out;
   for (const Placement& p : placements) {
-    const Lesson* lesson = find(look.lessons, p.lessonId);
-    if (!lesson || lesson->subjectId != subjectId) continue;
-    const SchoolClass* schoolClass = find(look.classes, lesson->classId);
-    if (!schoolClass || schoolClass->shiftId != slot.shiftId) continue;
-    if (occupiesPeriod(p, slot.day, slot.period)) out.push_back({p, schoolClass->id});
+    if (const SchoolClass* c = subjectOccupantClass(look, p, subjectId, slot)) out.push_back({p, c->id});
+  }
+  return out;
+}
+
+struct OccupancyIndex::Tables {
+  Lookups look;
+  std::unordered_map<std::int64_t, std::vector<std::size_t>> covering;  // (day, period) -> placements
+  explicit Tables(const SchoolDocument& doc) : look(doc) {}
+};
+
+OccupancyIndex::OccupancyIndex(const SchoolDocument& doc, const std::vector<Placement>& placements)
+    : placements_(&placements) {
+  auto tables = std::make_shared<Tables>(doc);
+  for (std::size_t i = 0; i < placements.size(); ++i) {
+    const Placement& p = placements[i];
+    // Lengths are 1 or 2 in any real timetable; the bound keeps a corrupt one from looping long.
+    for (Whole t = p.period; t < p.period + std::min<Whole>(p.length, 64); ++t) {
+      tables->covering[cellKey(p.day, t)].push_back(i);
+    }
+  }
+  tables_ = std::move(tables);
+}
+
+std::vector<RoomOccupant> OccupancyIndex::roomOccupants(const RoomEntry& room, const Slot& slot) const {
+  std::vector<RoomOccupant> out;
+  const auto it = tables_->covering.find(cellKey(slot.day, slot.period));
+  if (it == tables_->covering.end()) return out;
+  for (std::size_t i : it->second) {
+    const Placement& p = (*placements_)[i];
+    if (const SchoolClass* c = roomOccupantClass(tables_->look, p, room, slot)) out.push_back({p, c->id});
+  }
+  return out;
+}
+
+std::vector<RoomOccupant> OccupancyIndex::subjectOccupants(std::string_view subjectId, const Slot& slot) const {
+  std::vector<RoomOccupant> out;
+  const auto it = tables_->covering.find(cellKey(slot.day, slot.period));
+  if (it == tables_->covering.end()) return out;
+  for (std::size_t i : it->second) {
+    const Placement& p = (*placements_)[i];
+    if (const SchoolClass* c = subjectOccupantClass(tables_->look, p, subjectId, slot)) out.push_back({p, c->id});
   }
   return out;
 }

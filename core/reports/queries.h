@@ -7,6 +7,7 @@
 //   std::vector<SubstituteCandidate> best = freeTeachers(doc, placements, slot, "ana");
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,21 @@ struct SubstituteCandidate {
 [[nodiscard]] std::vector<RoomOccupant> subjectOccupants(const SchoolDocument& doc,
                                                          const std::vector<Placement>& placements,
                                                          std::string_view subjectId, const Slot& slot);
+
+// The same answers as roomOccupants and subjectOccupants for many slots of one timetable: the
+// look-up tables and the placements by day and period are built once. It keeps pointers into
+// the document and the list, which must outlive it unchanged.
+class OccupancyIndex {
+ public:
+  OccupancyIndex(const SchoolDocument& doc, const std::vector<Placement>& placements);
+  [[nodiscard]] std::vector<RoomOccupant> roomOccupants(const RoomEntry& room, const Slot& slot) const;
+  [[nodiscard]] std::vector<RoomOccupant> subjectOccupants(std::string_view subjectId, const Slot& slot) const;
+
+ private:
+  struct Tables;
+  const std::vector<Placement>* placements_;
+  std::shared_ptr<const Tables> tables_;
+};
 
 // Free teachers, best first: teaching the neighbouring period, then already in the shift,
 // then the rest, and those at their daily limit last; fewer periods that day first.

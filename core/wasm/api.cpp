@@ -14,6 +14,7 @@ const HandlerTable& table() {
     registerSchoolDataApi(t);
     registerTimetableApi(t);
     registerTimetablePageApi(t);
+    registerReportsApi(t);
     return t;
   }();
   return handlers;

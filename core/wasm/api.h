@@ -29,6 +29,7 @@ void registerDocumentApi(HandlerTable& table);    // file format, store, snapsho
 void registerSchoolDataApi(HandlerTable& table);  // calendar, plan, template, validation
 void registerTimetableApi(HandlerTable& table);   // problem, import, verification, edits, queries
 void registerTimetablePageApi(HandlerTable& table);  // what the timetable page and its tabs draw
+void registerReportsApi(HandlerTable& table);     // printed sheets, export file names
 
 std::string call(const std::string& name, const std::string& argsJson);
 
