@@ -103,6 +103,16 @@ TEST_F(Import, RefusedResultsLeaveTheFileUntouchedAndExitWithOne) {
            "placements":[{"lesson":"8A-mat","day":0,"period":0,"length":1}]})",
        "O motor de cálculo não produziu um horário. Nada foi gravado.\nerro\tSem professores.\nerro\tSem salas.\n",
        {"erro", "erro"}},
+      {"a block three periods long, which no school file holds",
+       R"({"status":"complete","placements":[{"lesson":"8A-por","day":0,"period":0,"length":3}]})",
+       "O resultado do motor de cálculo tem dados inválidos (placements.0.length: Too big: expected number to be "
+       "<=2).\nNada foi gravado.\n",
+       {}},
+      {"class gaps past the largest whole number of a school file",
+       R"({"status":"partial","stats":{"class_gaps":1e16},"unplaced":[{"lesson":"8A-por","length":2,"message":"x"}]})",
+       "O resultado do motor de cálculo tem dados inválidos (stats.class_gaps: Too big: expected int to be "
+       "<=9007199254740991).\nNada foi gravado.\n",
+       {}},
       {"an error without a message",
        R"({"status":"error"})",
        "O motor de cálculo não produziu um horário. Nada foi gravado.\nerro\tErro desconhecido.\n", {"erro"}},

@@ -30,9 +30,6 @@ namespace {
 // ones the interface has always shown, so files refused by older builds are refused with
 // the same words.
 
-constexpr double kMaxSafeInteger = 9007199254740991.0;  // 2^53 - 1
-constexpr const char* kTooBigSafe = "Too big: expected int to be <=9007199254740991";
-constexpr const char* kTooSmallSafe = "Too small: expected int to be >=-9007199254740991";
 
 using json_dom::Kind;
 using json_dom::Value;
@@ -131,11 +128,8 @@ class Reader {
   // and usable only within the safe integer range.
   Whole wholeValue(const Value* v) {
     if (!v || v->kind != Kind::kNumber || !std::isfinite(v->number)) failType("number", v);
-    double d = v->number;
-    if (std::trunc(d) != d) fail("Invalid input: expected int, received number");
-    if (d > kMaxSafeInteger) fail(kTooBigSafe);
-    if (d < -kMaxSafeInteger) fail(kTooSmallSafe);
-    return static_cast<Whole>(d);
+    if (auto problem = wholeNumberProblem(v->number)) fail(*problem);
+    return static_cast<Whole>(v->number);
   }
 
   double numberValue(const Value* v) {
@@ -498,5 +492,13 @@ Result<SchoolDocument> parseDocument(std::string_view text) {
 Result<SchoolDocument> documentFromJson(const nlohmann::ordered_json& value) { return parseDocument(value.dump()); }
 
 Result<SchoolDocument> documentFromJson(const nlohmann::json& value) { return parseDocument(value.dump()); }
+
+std::optional<std::string> wholeNumberProblem(double value) {
+  constexpr double kMaxSafeInteger = 9007199254740991.0;  // 2^53 - 1
+  if (!std::isfinite(value) || std::trunc(value) != value) return "Invalid input: expected int, received number";
+  if (value > kMaxSafeInteger) return "Too big: expected int to be <=9007199254740991";
+  if (value < -kMaxSafeInteger) return "Too small: expected int to be >=-9007199254740991";
+  return std::nullopt;
+}
 
 }  // namespace quorvel

@@ -67,6 +67,10 @@ std::string compactSectionJson(const SchoolDocument& doc, DocumentSection sectio
                                LogoInJson logo = LogoInJson::kDataUrl);
 std::string compactDocumentJson(const SchoolDocument& doc, LogoInJson logo = LogoInJson::kDataUrl);
 
+// Why a number cannot be a whole number of the file (a fraction, or beyond 2^53 - 1 in
+// magnitude), in the reader's own words; nothing when it can.
+std::optional<std::string> wholeNumberProblem(double value);
+
 // Appends text as a JSON string literal, escaped as JSON.stringify escapes it.
 void appendJsonString(std::string& out, std::string_view text);
 

@@ -1,9 +1,11 @@
 #include "core/timetable/result_import.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
 #include "core/model/calendar.h"
+#include "core/model/document_format.h"
 #include "core/timetable/signature.h"
 
 namespace quorvel {
@@ -36,16 +38,35 @@ std::string textOr(const json& value, std::string fallback) {
   return value.is_string() ? value.get<std::string>() : std::move(fallback);
 }
 
-Whole wholeOr(const json& value, Whole fallback) {
-  if (value.is_number_integer()) return value.get<Whole>();
-  if (value.is_number_float()) return static_cast<Whole>(value.get<double>());
-  return fallback;
+// Whole numbers as the school file will read them back. Every JSON number goes through
+// double, as the file reader's do: exact up to 2^53, and beyond it too big either way.
+class WholeReader {
+ public:
+  explicit WholeReader(SolverResult& result) : result_(result) {}
+
+  Whole read(const json& value, Whole fallback, const std::string& place) {
+    if (!value.is_number()) return fallback;
+    const double number = value.get<double>();
+    if (std::optional<std::string> problem = wholeNumberProblem(number)) {
+      if (!result_.unreadableNumber) result_.unreadableNumber = place + ": " + *problem;
+      return fallback;
+    }
+    return static_cast<Whole>(number);
+  }
+
+ private:
+  SolverResult& result_;
+};
+
+std::string place(const char* list, std::size_t index, const char* key) {
+  return std::string(list) + "." + std::to_string(index) + "." + key;
 }
 
 }  // namespace
 
 SolverResult solverResultFromJson(const json& v) {
   SolverResult result;
+  WholeReader whole(result);
   result.status = textOr(member(v, "status"), "");
   const json& issues = member(v, "issues");
   if (issues.is_array()) {
@@ -59,20 +80,27 @@ SolverResult solverResultFromJson(const json& v) {
   result.stats.seconds = seconds.is_number() ? seconds.get<double>() : 0.0;
   result.stats.provenMinimum = trueLike(member(stats, "minimum_unplaced_proven"));
   result.stats.stoppedByUser = trueLike(member(stats, "stopped_by_user"));
-  result.stats.classGaps = wholeOr(member(stats, "class_gaps"), 0);
+  result.stats.classGaps = whole.read(member(stats, "class_gaps"), 0, "stats.class_gaps");
   const json& placements = member(v, "placements");
   if (placements.is_array()) {
     result.placements.reserve(placements.size());
-    for (const json& p : placements) {
-      result.placements.push_back({textOr(member(p, "lesson"), ""), wholeOr(member(p, "day"), -1),
-                                   wholeOr(member(p, "period"), -1), wholeOr(member(p, "length"), 1),
-                                   trueLike(member(p, "fixed")), trueLike(member(p, "room"))});
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+      const json& p = placements[i];
+      ResultPlacement& r = result.placements.emplace_back();
+      r.lesson = textOr(member(p, "lesson"), "");
+      r.day = whole.read(member(p, "day"), -1, place("placements", i, "day"));
+      r.period = whole.read(member(p, "period"), -1, place("placements", i, "period"));
+      r.length = whole.read(member(p, "length"), 1, place("placements", i, "length"));
+      r.fixed = trueLike(member(p, "fixed"));
+      r.room = trueLike(member(p, "room"));
     }
   }
   const json& unplaced = member(v, "unplaced");
   if (unplaced.is_array()) {
-    for (const json& u : unplaced) {
-      result.unplaced.push_back({textOr(member(u, "lesson"), ""), wholeOr(member(u, "length"), 1),
+    for (std::size_t i = 0; i < unplaced.size(); ++i) {
+      const json& u = unplaced[i];
+      result.unplaced.push_back({textOr(member(u, "lesson"), ""),
+                                 whole.read(member(u, "length"), 1, place("unplaced", i, "length")),
                                  textOr(member(u, "message"), "")});
     }
   }
@@ -131,6 +159,17 @@ Timetable importSolverResult(const SchoolDocument& doc, const SolverResult& resu
   return importSolverResult(doc, result, std::chrono::system_clock::now());
 }
 
+namespace {
+
+Whole clampedCount(double number) {
+  constexpr double kMaxSafeInteger = 9007199254740991.0;  // 2^53 - 1
+  if (!(number > 0)) return 0;
+  if (number >= kMaxSafeInteger) return static_cast<Whole>(kMaxSafeInteger);
+  return static_cast<Whole>(number);
+}
+
+}  // namespace
+
 void mergeSolverProgress(SolverProgress& state, std::string_view line) {
   const json value = json::parse(line.begin(), line.end(), nullptr, false);
   if (value.is_discarded() || !value.is_object()) return;
@@ -141,7 +180,7 @@ void mergeSolverProgress(SolverProgress& state, std::string_view line) {
   auto whole = [&](const char* name, std::optional<Whole>& field) {
     const auto it = value.find(name);
     if (it == value.end()) return;
-    if (it->is_number()) field = wholeOr(*it, 0);
+    if (it->is_number()) field = clampedCount(it->get<double>());
     else if (it->is_null()) field.reset();
   };
   whole("attempt", state.attempt);

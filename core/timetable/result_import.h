@@ -54,10 +54,16 @@ struct SolverResult {
   ResultStats stats;
   std::vector<ResultPlacement> placements;
   std::vector<ResultUnplaced> unplaced;
+  // The first number of the text that no whole-number field of a school file can hold (a
+  // fraction, or beyond 2^53 - 1), as "{place}: {why}", e.g. "stats.class_gaps: Too big:
+  // expected int to be <=9007199254740991"; that member reads as absent. The acceptance
+  // refuses such a result.
+  std::optional<std::string> unreadableNumber;
 };
 
 // Reads a result text. Fails only when the text is not JSON or not an object; members of
-// an unexpected type read as absent.
+// an unexpected type read as absent, and so do numbers that are not whole where whole
+// numbers belong (noted in unreadableNumber).
 [[nodiscard]] Result<SolverResult> parseSolverResult(std::string_view text);
 [[nodiscard]] SolverResult solverResultFromJson(const nlohmann::json& value);
 
@@ -79,6 +85,8 @@ struct SolverProgress {
 };
 
 // Merges one progress line; a line that is not a JSON object leaves the state as it was.
+// Counts are whole numbers from 0 to 2^53 - 1: others are cut to that range (fractions
+// towards zero).
 void mergeSolverProgress(SolverProgress& state, std::string_view line);
 
 }  // namespace quorvel

@@ -1,15 +1,21 @@
 // libFuzzer target: any text the solver may hand back goes through parsing, import, both
-// verifications and the progress merge without crashing.
+// verifications and the progress merge without crashing, and a result the acceptance lets
+// through is a timetable that the school file writes and reads back unchanged.
 // Built by hand (it is not part of the CMake build):
-//   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. -I<build>/generated
-//     core/timetable/{result_import_fuzz,problem,problem_check,result_import,signature,json_text,verify}.cpp
-//     core/model/{calendar,study_plan,collate,collate_icu,ids}.cpp -licuuc -licui18n
+//   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+//     -I. -I<build>/generated core/timetable/{result_import_fuzz,problem,problem_check,result_import,
+//     result_acceptance,signature,json_text,verify}.cpp core/model/{calendar,study_plan,collate,
+//     collate_icu,ids,document_format,document_write,json_dom}.cpp -licuuc -licui18n
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
+#include "core/model/document_format.h"
 #include "core/timetable/problem.h"
 #include "core/timetable/problem_check.h"
+#include "core/timetable/result_acceptance.h"
 #include "core/timetable/result_import.h"
 #include "core/timetable/test_school.h"
 #include "core/timetable/verify.h"
@@ -27,5 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)verifyPlacements(doc, timetable.placements);
   (void)verifyAgainstProblem(problem, result->placements);
   (void)missingBlocks(doc, timetable.placements);
+  ResultAcceptance decision = acceptSolverResult(doc, *result);
+  if (decision.outcome == ResultOutcome::Accepted) {
+    SchoolDocument stored = doc;
+    stored.timetable = std::move(decision.timetable);
+    Result<SchoolDocument> again = parseDocument(serialiseDocument(stored));
+    if (!again || !(*again == stored)) {
+      std::fprintf(stderr, "accepted result does not survive the school file: %s\n",
+                   again ? "read back different" : again.error().c_str());
+      std::abort();
+    }
+  }
   return 0;
 }

@@ -89,6 +89,20 @@ TEST(SolverProgress, ReportsMergeMemberByMember) {
   EXPECT_EQ(state.solutions, 3);
 }
 
+TEST(SolverProgress, CountsStayWholeNumbersTheDisplayCanShow) {
+  const std::pair<const char*, Whole> cases[] = {
+      {"1e300", 9007199254740991},  {"9223372036854775808", 9007199254740991},
+      {"9007199254740993", 9007199254740991}, {"-9223372036854775808", 0},
+      {"-3", 0},  {"2.75", 2},  {"-0.5", 0},  {"12", 12},
+  };
+  for (const auto& [number, shown] : cases) {
+    SolverProgress state;
+    mergeSolverProgress(state, std::string(R"({"solutions":)") + number + R"(,"attempt":)" + number + "}");
+    EXPECT_EQ(state.solutions, shown) << number;
+    EXPECT_EQ(state.attempt, shown) << number;
+  }
+}
+
 TEST(IsoTimestamp, UtcWithMilliseconds) {
   EXPECT_EQ(isoTimestamp(kWhen + std::chrono::milliseconds(7)), "2025-03-01T10:15:30.007Z");
   EXPECT_EQ(isoTimestamp(std::chrono::system_clock::time_point{}), "1970-01-01T00:00:00.000Z");

@@ -105,6 +105,16 @@ TEST_F(TimetableApi, ImportRefusesErrorsAndConflictsWithoutTouchingTheDocument) 
   EXPECT_EQ(rejected["conflicts"][1]["code"], "day");
   EXPECT_EQ(ok("store.state")["undoCount"], 0);
 
+  // The page's import refuses what the school file could not hold, as the command line does.
+  const json unstorable = ok("timetable.import", {{"resultText", R"({"status":"partial","placements":[
+      {"lesson":"8A-mat","day":0,"period":0,"length":0}]})"}});
+  EXPECT_EQ(unstorable["outcome"], "rejected");
+  EXPECT_EQ(unstorable["message"],
+            "O resultado do motor de cálculo tem dados inválidos (placements.0.length: Too small: expected number to "
+            "be >=1).");
+  EXPECT_EQ(unstorable["conflicts"], json::array());
+  EXPECT_EQ(ok("store.state")["undoCount"], 0);
+
   const json notJson = call("timetable.import", {{"resultText", "{"}});
   EXPECT_FALSE(notJson["ok"].get<bool>());
 }
