@@ -1,5 +1,6 @@
 // quorvel-cli's commands run in-process on files written by the tests, plus the program itself
 // for what only main() does (help, unknown commands).
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,49 @@ TEST_F(Cli, ValidateWritesOneLinePerFinding) {
   const nlohmann::json list = nlohmann::json::parse(out.str());
   ASSERT_FALSE(list.empty());
   EXPECT_TRUE(list[0].contains("level") && list[0].contains("page") && list[0].contains("message"));
+}
+
+// Names come from the user and may hold line breaks (pasted from elsewhere); the plain output
+// keeps one finding per line with its fields, and the JSON output keeps the names as they are.
+TEST_F(Cli, PlainLinesStayOneLinePerFindingWhateverTheNames) {
+  SchoolDocument doc = testing::testSchool();
+  doc.classes[0].name = "8A\nManhã";
+  doc.subjects[0].name = "Mate\r\nmática\u2028\t1";
+  doc.teachers[1].name = "Rui\u0085Mate";
+  doc.lessons[0].teacherId.reset();
+  doc.timetable = Timetable{};
+  doc.timetable->placements = {testing::block("8A-mat", 0, 0), testing::block("8A-fis", 0, 0)};
+  const std::string path = school(doc);
+  struct Command {
+    const char* name;
+    CommandFunction run;
+    std::size_t fields;
+  };
+  for (const Command& command : {Command{"validate", runValidate, 3}, Command{"verify", runVerify, 2}}) {
+    SCOPED_TRACE(command.name);
+    reset();
+    command.run({path, "--json"}, out, err);
+    const nlohmann::json findings = nlohmann::json::parse(out.str());
+    ASSERT_FALSE(findings.empty());
+    bool anyBreak = false;
+    for (const auto& finding : findings) anyBreak = anyBreak || finding["message"].get<std::string>().find('\n') != std::string::npos;
+    EXPECT_TRUE(anyBreak) << "the fixture must put a line break into some message";
+    reset();
+    command.run({path}, out, err);
+    std::istringstream lines(out.str());
+    std::size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+      ASSERT_LT(count, findings.size()) << out.str();
+      EXPECT_EQ(static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')), command.fields - 1) << line;
+      EXPECT_EQ(line.find('\r'), std::string::npos) << line;
+      EXPECT_EQ(line.find("\u2028"), std::string::npos) << line;
+      EXPECT_EQ(line.find("\u0085"), std::string::npos) << line;
+    }
+    EXPECT_EQ(count, findings.size()) << out.str();
+  }
+  reset();
+  runVerify({path}, out, err);
+  EXPECT_EQ(out.str(), "class\tA turma 8A Manhã tem duas aulas no mesmo tempo (Segunda-feira, 1.º tempo).\n");
 }
 
 TEST(ReadFile, Utf8Validation) {

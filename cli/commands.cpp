@@ -23,6 +23,31 @@ std::string dumpLine(const json& value) { return value.dump(-1, ' ', false, json
 
 }  // namespace
 
+std::string plainField(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool inBreak = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;  // bytes of a character to drop
+    if (c < 0x20 || c == 0x7f) length = 1;
+    else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x85) length = 2;  // NEL
+    else if (c == 0xe2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+             (static_cast<unsigned char>(text[i + 2]) == 0xa8 || static_cast<unsigned char>(text[i + 2]) == 0xa9))
+      length = 3;  // line and paragraph separators
+    if (length == 0) {
+      out.push_back(text[i]);
+      inBreak = false;
+      ++i;
+      continue;
+    }
+    if (!inBreak) out.push_back(' ');
+    inBreak = true;
+    i += length;
+  }
+  return out;
+}
+
 bool FileArgs::has(std::string_view flag) const {
   return std::find(flags.begin(), flags.end(), flag) != flags.end();
 }
@@ -83,7 +108,7 @@ int runValidate(const Args& args, std::ostream& out, std::ostream& err) {
     if (parsed->has("--json")) {
       list.push_back({{"level", issueLevelName(issue.level)}, {"page", issue.page}, {"message", issue.message}});
     } else {
-      out << issueLevelName(issue.level) << '\t' << issue.page << '\t' << issue.message << '\n';
+      out << issueLevelName(issue.level) << '\t' << issue.page << '\t' << plainField(issue.message) << '\n';
     }
   }
   if (parsed->has("--json")) out << dumpLine(list) << '\n';
@@ -132,7 +157,7 @@ int runVerify(const Args& args, std::ostream& out, std::ostream& err) {
     }
     out << dumpLine(list) << '\n';
   } else {
-    for (const Conflict& c : conflicts) out << c.code << '\t' << c.message << '\n';
+    for (const Conflict& c : conflicts) out << c.code << '\t' << plainField(c.message) << '\n';
   }
   return conflicts.empty() ? kExitOk : kExitFindings;
 }

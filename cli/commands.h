@@ -43,6 +43,11 @@ struct FileArgs {
 std::optional<FileArgs> fileArgs(const Args& args, const std::vector<std::string_view>& allowedFlags,
                                  std::string_view command, std::ostream& err);
 
+// A text as one field of a plain output line: each run of line breaks, tabs and other
+// control characters (the Unicode line and paragraph separators too) becomes one blank, so
+// a name typed with a line break cannot split a finding over two lines.
+std::string plainField(std::string_view text);
+
 // Reads and parses the school file; prints the application's failure text on err.
 std::optional<SchoolDocument> loadSchool(const std::string& path, std::ostream& err);
 
