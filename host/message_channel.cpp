@@ -5,6 +5,7 @@
 
 #include "host/main_thread.h"
 #include "host/opener.h"
+#include "host/page_messages.h"
 
 namespace quorvel::host {
 namespace {
@@ -58,35 +59,6 @@ ReplySink sinkFor(WebKitScriptMessageReply* reply, JSCValue* message) {
       dispatch([pending, answer] { pending->send(answer); });
     }
   };
-}
-
-nlohmann::json messageJson(JSCValue* message) {
-  g_autofree char* text = jsc_value_to_json(message, 0);
-  if (text == nullptr) return nlohmann::json();
-  return nlohmann::json::parse(text, nullptr, false);
-}
-
-// The command's record, with its string members copied straight out of the page: a school
-// file with its logo is megabytes of text, not worth escaping to JSON and parsing back.
-nlohmann::json commandArguments(JSCValue* message) {
-  g_autoptr(JSCValue) args = jsc_value_object_get_property(message, "args");
-  if (!jsc_value_is_object(args) || jsc_value_is_array(args) || jsc_value_is_function(args)) {
-    return messageJson(args);
-  }
-  nlohmann::json record = nlohmann::json::object();
-  g_auto(GStrv) names = jsc_value_object_enumerate_properties(args);
-  for (char** name = names; name != nullptr && *name != nullptr; ++name) {
-    g_autoptr(JSCValue) value = jsc_value_object_get_property(args, *name);
-    if (jsc_value_is_string(value)) {
-      g_autoptr(GBytes) bytes = jsc_value_to_string_as_bytes(value);
-      gsize size = 0;
-      const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-      record[*name] = std::string(data != nullptr ? data : "", size);
-    } else if (!jsc_value_is_undefined(value)) {
-      record[*name] = messageJson(value);
-    }
-  }
-  return record;
 }
 
 std::string stringField(const nlohmann::json& object, const char* key) {
@@ -179,6 +151,12 @@ MessageChannel::MessageChannel(WebKitUserContentManager* manager, WebKitWebView*
                      static_cast<MessageChannel*>(self)->window_ = nullptr;
                    }),
                    this);
+  // Every message of the page travels in an envelope with this key (page_messages.h).
+  g_autoptr(WebKitUserScript) wrapper =
+      webkit_user_script_new(topFrameScript(key_, {kCommandHandler, kPlatformHandler}).c_str(),
+                             WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                             nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager_, wrapper);
   commandHandler_ = g_signal_connect(manager_, "script-message-with-reply-received::quorvel",
                                      G_CALLBACK(onCommand), this);
   platformHandler_ = g_signal_connect(manager_, "script-message-with-reply-received::quorvelPlatform",
@@ -194,26 +172,41 @@ MessageChannel::~MessageChannel() {
   if (window_ != nullptr) g_signal_handlers_disconnect_by_data(window_, this);
 }
 
-gboolean MessageChannel::onCommand(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+gboolean MessageChannel::onCommand(WebKitUserContentManager*, JSCValue* posted, WebKitScriptMessageReply* reply,
                                    gpointer self) {
   auto* channel = static_cast<MessageChannel*>(self);
-  ReplySink sink = sinkFor(reply, message);
+  ReplySink sink = sinkFor(reply, posted);
+  g_autoptr(JSCValue) message = openEnvelope(posted, channel->key_);
+  if (message == nullptr) {
+    sink(Reply::failure(messages::kForeignPage));
+    return TRUE;
+  }
   g_autoptr(JSCValue) command =
       jsc_value_is_object(message) ? jsc_value_object_get_property(message, "command") : nullptr;
   if (command == nullptr || !jsc_value_is_string(command)) {
-    sink(Reply::failure(messages::unknownCommand(command != nullptr ? messageJson(command).dump() : "")));
+    sink(Reply::failure(messages::unknownCommand(command != nullptr ? valueJson(command).dump() : "")));
     return TRUE;
   }
   g_autofree char* name = jsc_value_to_string(command);
-  channel->commands_.handle(name, commandArguments(message), std::move(sink));
+  CommandArguments arguments = commandArguments(message);
+  if (arguments.inexact) {
+    sink(Reply::failure(messages::inexactText(name, *arguments.inexact)));
+    return TRUE;
+  }
+  channel->commands_.handle(name, arguments.record, std::move(sink));
   return TRUE;
 }
 
-gboolean MessageChannel::onPlatform(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+gboolean MessageChannel::onPlatform(WebKitUserContentManager*, JSCValue* posted, WebKitScriptMessageReply* reply,
                                     gpointer self) {
   auto* channel = static_cast<MessageChannel*>(self);
-  const nlohmann::json request = messageJson(message);
-  ReplySink sink = sinkFor(reply, message);
+  ReplySink sink = sinkFor(reply, posted);
+  g_autoptr(JSCValue) message = openEnvelope(posted, channel->key_);
+  if (message == nullptr) {
+    sink(Reply::failure(messages::kForeignPage));
+    return TRUE;
+  }
+  const nlohmann::json request = valueJson(message);
   const std::string op = stringField(request, "op");
   const nlohmann::json options = request.is_object() && request.contains("options") ? request["options"] : nlohmann::json::object();
   if (op == "openFile" || op == "saveFile") {

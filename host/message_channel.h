@@ -1,6 +1,7 @@
 // The page's way into the host: the handler "quorvel" carries the eight commands, the
 // handler "quorvelPlatform" the platform operations (file dialogs, opening a web address);
 // events go back through the page function window.__quorvelHostEvent(name, payload).
+// Only the top frame of the application's own page is answered (page_messages.h).
 //
 //   MessageChannel channel(manager, view, window, commands);
 //   channel.emit("solver-progress", line);   // main thread only
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "host/commands.h"
+#include "host/page_messages.h"
 
 namespace quorvel::host {
 
@@ -41,6 +43,7 @@ class MessageChannel {
   WebKitWebView* view_;                // borrowed; null once destroyed
   GtkWindow* window_;                  // borrowed; null once destroyed
   CommandDispatcher& commands_;        // borrowed
+  std::string key_ = newChannelKey();  // what tells the page's messages from any other frame's
   gulong commandHandler_ = 0;
   gulong platformHandler_ = 0;
 };

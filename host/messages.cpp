@@ -51,6 +51,12 @@ string badArgument(string_view command, string_view argument) {
   return join({"O comando ", command, " precisa do argumento ", argument, " como texto."});
 }
 
+string inexactText(string_view command, string_view argument) {
+  return join({"O comando ", command, " recebeu no argumento ", argument,
+               " um texto com um carácter inválido (metade de um par UTF-16), que não pode ser convertido sem "
+               "perdas; nada foi feito."});
+}
+
 string internalError(string_view e) { return join({"Erro interno do programa: ", e}); }
 
 string startupFailed(string_view description) { return join({"erro ao iniciar a aplicação: ", description}); }

@@ -56,6 +56,10 @@ string cannotRequestStop(string_view e);
 // The dispatcher's own refusals, for requests the interface never sends.
 string unknownCommand(string_view name);
 string badArgument(string_view command, string_view argument);
+// A message from anything but the application's own page (another frame, say).
+inline constexpr const char* kForeignPage = "Pedido recusado: só a página da aplicação pode usar o programa.";
+// A text argument that has no exact UTF-8 form (half of a surrogate pair).
+string inexactText(string_view command, string_view argument);
 // A fault in the host itself (such as memory running out) caught at the command boundary.
 string internalError(string_view e);
 

@@ -14,6 +14,27 @@ declare global {
 
 export const HOST_UNAVAILABLE = 'O programa anfitrião não está disponível.';
 
+export const INEXACT_TEXT =
+  'O texto tem um carácter inválido (metade de um par UTF-16), que não pode ser convertido sem perdas; nada foi feito.';
+
+// Whether every string inside the message has an exact UTF-8 form. The host reads texts as
+// UTF-8, and a lone surrogate has none: WebKit would cut the text there without a word.
+export function hasExactTexts(value: unknown): boolean {
+  if (typeof value === 'string') {
+    for (let i = 0; i < value.length; i++) {
+      const unit = value.charCodeAt(i);
+      if (unit < 0xd800 || unit > 0xdfff) continue;
+      const next = value.charCodeAt(i + 1);
+      if (unit > 0xdbff || !(next >= 0xdc00 && next <= 0xdfff)) return false;
+      i++;
+    }
+    return true;
+  }
+  if (Array.isArray(value)) return value.every(hasExactTexts);
+  if (value !== null && typeof value === 'object') return Object.values(value).every(hasExactTexts);
+  return true;
+}
+
 // WebKit rejects with an Error carrying the host's text or with the bare text, depending
 // on the version; callers only ever want the text, so both become Error(text).
 export function asError(reason: unknown): Error {
@@ -28,6 +49,7 @@ export function asError(reason: unknown): Error {
 export async function post(channelName: string, message: unknown): Promise<unknown> {
   const channel = typeof window === 'undefined' ? undefined : window.webkit?.messageHandlers?.[channelName];
   if (!channel) throw new Error(HOST_UNAVAILABLE);
+  if (!hasExactTexts(message)) throw new Error(INEXACT_TEXT);
   try {
     return await channel.postMessage(message);
   } catch (reason) {

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { asError, HOST_UNAVAILABLE } from './bridge';
+import { asError, HOST_UNAVAILABLE, INEXACT_TEXT } from './bridge';
 import { installHostEvents, invoke, listen, openFileDialog, openUrl, saveFileDialog } from '.';
 
 type Reply = (message: unknown) => Promise<unknown>;
@@ -56,6 +56,27 @@ describe('invoke', () => {
     await expect(invoke('save_document', { path: '/a', content: '' })).rejects.toThrow(
       new Error('A verificação da gravação falhou; o ficheiro original não foi alterado.'),
     );
+  });
+
+  it.each([
+    ['a lone high surrogate', 'a\uD800b'],
+    ['a lone low surrogate', 'a\uDC00b'],
+    ['a pair in the wrong order', '\uDE00\uD83D'],
+    ['a high surrogate at the very end', '{"a":1}\uD83D'],
+  ])('refuses a text with %s before anything is sent, so nothing is saved cut short', async (_label, content) => {
+    const sent = installChannels({ quorvel: async () => null, quorvelPlatform: async () => null });
+    await expect(invoke('save_document', { path: '/e.horario', content })).rejects.toThrow(new Error(INEXACT_TEXT));
+    await expect(saveFileDialog({ title: 'Gravar escola', filters: [], defaultPath: content })).rejects.toThrow(
+      new Error(INEXACT_TEXT),
+    );
+    expect(sent).toEqual([]);
+  });
+
+  it('sends texts with surrogate pairs, accents and NULs as they are', async () => {
+    const sent = installChannels({ quorvel: async () => null });
+    const content = 'Escola Primária 😀 a\u0000b';
+    await invoke('save_document', { path: '/e.horario', content });
+    expect(sent).toEqual([{ channel: 'quorvel', message: { command: 'save_document', args: { path: '/e.horario', content } } }]);
   });
 
   it('fails plainly outside the host', async () => {
