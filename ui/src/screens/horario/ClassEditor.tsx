@@ -275,7 +275,7 @@ export function ClassEditor({ store, doc, classId, onEdit }: ClassEditorProps) {
         })}
       </div>
       {view.chips.length > 0 ? (
-        <Box mt="md" p="sm" style={{ border: '1px solid #e9d8c4', borderRadius: 6, background: '#fff8f0' }} aria-label="Por colocar nesta turma">
+        <Box mt="md" p="sm" style={{ border: '1px solid #e9d8c4', borderRadius: 6, background: '#fff8f0' }} role="region" aria-label="Por colocar nesta turma">
           <Text size="sm" fw={600} mb={6}>
             {CHIPS_HEADING}
           </Text>
@@ -406,6 +406,7 @@ function GridBlock({
       aria-label={name}
       aria-pressed={selected}
       data-block={block.key}
+      data-length={block.length}
       data-locked={block.locked ? 'true' : undefined}
       title={target && !target.ok ? target.reason : undefined}
       onClick={onSelect}

@@ -12,7 +12,7 @@ export function MissingPanel({ summary, provenMinimum }: { summary: TimetableSum
   const reasons = summary.reasons;
   const shown = open ? reasons : reasons.slice(0, 1);
   return (
-    <Paper withBorder radius="md" p="md" bg="#fff8f0" aria-label="Aulas por colocar">
+    <Paper withBorder radius="md" p="md" bg="#fff8f0" role="region" aria-label="Aulas por colocar">
       <Title order={5}>
         {`Aulas por colocar (${summary.missingPeriods} tempos) — pode colocá-las à mão no editor, por turma`}
       </Title>
@@ -25,7 +25,7 @@ export function MissingPanel({ summary, provenMinimum }: { summary: TimetableSum
             <Text key={index} size="sm">{`• ${reason}`}</Text>
           ))}
           {reasons.length > 1 ? (
-            <Anchor component="button" type="button" size="sm" onClick={() => setOpen(!open)}>
+            <Anchor component="button" type="button" size="sm" style={{ alignSelf: "flex-start" }} onClick={() => setOpen(!open)}>
               {open ? 'Mostrar menos' : `Mostrar as outras ${reasons.length - 1}`}
             </Anchor>
           ) : null}

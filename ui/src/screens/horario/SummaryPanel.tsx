@@ -11,27 +11,27 @@ export function SummaryPanel({ timetable, summary }: { timetable: Timetable; sum
   const complete = summary.missing.length === 0;
   const conflicts = summary.conflicts.length;
   return (
-    <Paper withBorder radius="md" p="md" aria-label="Resumo do horário">
+    <Paper withBorder radius="md" p="md" role="region" aria-label="Resumo do horário">
       <Group gap="xs">
-        <Badge color={complete ? 'green' : 'yellow'} size="lg">
+        <Badge tt="none" color={complete ? 'green' : 'yellow'} size="lg">
           {complete ? 'Completo' : 'Parcial'}
         </Badge>
-        <Badge color="blue" variant="light" size="lg">
+        <Badge tt="none" color="blue" variant="light" size="lg">
           {`${summary.totals.placed} / ${summary.totals.total} tempos colocados`}
         </Badge>
         <Tooltip label="Verificação independente feita pelo programa">
-          <Badge color={conflicts === 0 ? 'green' : 'red'} variant="light" size="lg" leftSection={<IconShieldCheck size={14} />}>
+          <Badge tt="none" color={conflicts === 0 ? 'green' : 'red'} variant="light" size="lg" leftSection={<IconShieldCheck size={14} />}>
             {conflicts === 0 ? 'Sem conflitos' : `${conflicts} conflito(s)`}
           </Badge>
         </Tooltip>
         <Tooltip label="Tempos vazios no meio do dia das turmas (o ideal é 0)">
-          <Badge color={timetable.classGaps === 0 ? 'green' : 'orange'} variant="light" size="lg">
+          <Badge tt="none" color={timetable.classGaps === 0 ? 'green' : 'orange'} variant="light" size="lg">
             {timetable.classGaps === 0
               ? 'Sem tempos vazios nas turmas'
               : `${timetable.classGaps} tempo(s) vazio(s) nas turmas`}
           </Badge>
         </Tooltip>
-        <Badge color="gray" variant="light" size="lg">
+        <Badge tt="none" color="gray" variant="light" size="lg">
           {engineBadge(timetable)}
         </Badge>
       </Group>
