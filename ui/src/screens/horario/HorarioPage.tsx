@@ -1,13 +1,14 @@
 // The timetable page: generate, follow the run, see how good the timetable is, and reach the
 // editor and the views below it.
 import { useMemo } from 'react';
-import { Alert, Box, Button, Group, Stack, Text, Title, Tooltip } from '@mantine/core';
+import { Alert, Box, Button, Group, Stack, Text, Tooltip } from '@mantine/core';
 import { IconLock, IconPlayerPlayFilled } from '@tabler/icons-react';
 import type { DocumentStore } from '../../core/store';
 import { useStoreView } from '../../core/useStore';
 import type { PageKey } from '../../core/types';
 import type { Invoke } from '../../host';
 import type { RunNotices } from './generation';
+import { PageHeader } from '../shared/PageHeader';
 import { MissingPanel } from './MissingPanel';
 import { RunningPanel } from './RunningPanel';
 import { SummaryPanel } from './SummaryPanel';
@@ -49,33 +50,31 @@ export function HorarioPage({ store, invoke, ask, listen, notices, navigate }: H
   return (
     <Box p="lg" maw={1250}>
       <Stack gap="md">
-        <Group justify="space-between" align="flex-start" wrap="nowrap">
-          <Box>
-            <Title order={2}>{PAGE_TITLE}</Title>
-            <Text c="dimmed" size="sm" maw={720}>
-              {PAGE_DESCRIPTION}
-            </Text>
-          </Box>
-          {run.running ? null : (
-            <Group gap="xs" wrap="nowrap">
-              {timetable && locked >= 1 ? (
-                <Tooltip label="Mantém as aulas trancadas e recalcula as restantes">
-                  <Button
-                    variant="light"
-                    leftSection={<IconLock size={16} />}
-                    disabled={blocked}
-                    onClick={() => run.start(true)}
-                  >
-                    {recalculateLabel(locked)}
-                  </Button>
-                </Tooltip>
-              ) : null}
-              <Button leftSection={<IconPlayerPlayFilled size={16} />} disabled={blocked} onClick={() => run.start(false)}>
-                {timetable ? 'Gerar novo horário' : 'Gerar horário'}
-              </Button>
-            </Group>
-          )}
-        </Group>
+        <PageHeader
+          title={PAGE_TITLE}
+          description={PAGE_DESCRIPTION}
+          actions={
+            run.running ? null : (
+              <>
+                {timetable && locked >= 1 ? (
+                  <Tooltip label="Mantém as aulas trancadas e recalcula as restantes">
+                    <Button
+                      variant="light"
+                      leftSection={<IconLock size={16} />}
+                      disabled={blocked}
+                      onClick={() => run.start(true)}
+                    >
+                      {recalculateLabel(locked)}
+                    </Button>
+                  </Tooltip>
+                ) : null}
+                <Button leftSection={<IconPlayerPlayFilled size={16} />} disabled={blocked} onClick={() => run.start(false)}>
+                  {timetable ? 'Gerar novo horário' : 'Gerar horário'}
+                </Button>
+              </>
+            )
+          }
+        />
 
         {blocked && !run.running ? (
           <Alert color="red" title={`Há ${errors.length} erro(s) nos dados`}>
