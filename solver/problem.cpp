@@ -17,6 +17,37 @@ struct ProblemError {
 
 [[noreturn]] void fail(std::string message) { throw ProblemError{std::move(message)}; }
 
+// Sizes far beyond any school (the largest we know have some 150 classes, three shifts
+// and 4 000 weekly periods). A problem past them is refused: the solver's tables grow
+// with them, and a damaged file must not take all the machine's memory.
+struct SizeLimit {
+  const char* what;
+  std::size_t max;
+};
+constexpr SizeLimit kMaxDays{"dias", 7};
+constexpr SizeLimit kMaxShifts{"turnos", 12};
+constexpr SizeLimit kMaxPeriodsPerShift{"tempos num turno", 24};
+constexpr SizeLimit kMaxPeriodsPerDay{"tempos num dia, somados os turnos", 96};
+constexpr SizeLimit kMaxRooms{"salas especiais", 2000};
+constexpr SizeLimit kMaxSubjects{"disciplinas", 5000};
+constexpr SizeLimit kMaxClasses{"turmas", 5000};
+constexpr SizeLimit kMaxTeachers{"professores", 5000};
+constexpr SizeLimit kMaxLessons{"aulas", 50000};
+constexpr SizeLimit kMaxFixed{"tempos fixos", 100000};
+constexpr SizeLimit kMaxUnavailable{"tempos indisponíveis de um professor", 7 * 96};
+constexpr SizeLimit kMaxLessonHours{"tempos semanais de uma aula", 7 * 24};
+constexpr SizeLimit kMaxTotalHours{"tempos semanais ao todo", 200000};
+
+void within(const SizeLimit& limit, std::size_t count) {
+  if (count <= limit.max) return;
+  fail("Problema demasiado grande para o motor de cálculo: mais de " + std::to_string(limit.max) + " " + limit.what +
+       ".");
+}
+
+// The longest search the solver accepts, in seconds (a day): a larger limit would only
+// overflow the clock's arithmetic.
+constexpr double kMaxTimeLimitSeconds = 86400;
+
 [[noreturn]] void badValue(const std::string& path) {
   fail("Problema inválido: o campo «" + path + "» tem um valor inesperado.");
 }
@@ -115,6 +146,7 @@ int lookUp(const IdIndex& index, const std::string& id, const std::string& what,
 
 void readShifts(const json& root, const json& settings, Problem& p) {
   const json& list = listOf(root, "shifts", "");
+  within(kMaxShifts, list.size());
   int gapLimit = whole(settings, "maxGapConsecutive", "settings");
   int offset = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -124,6 +156,7 @@ void readShifts(const json& root, const json& settings, Problem& p) {
     shift.id = text(item, "id", path);
     shift.name = text(item, "name", path);
     const json& periods = listOf(item, "periods", path);
+    within(kMaxPeriodsPerShift, periods.size());
     for (std::size_t k = 0; k < periods.size(); ++k) {
       const json& period = objectAt(periods, k, (path + ".periods").c_str());
       std::string periodPath = path + ".periods[" + std::to_string(k) + "]";
@@ -137,6 +170,7 @@ void readShifts(const json& root, const json& settings, Problem& p) {
     offset += static_cast<int>(shift.periods.size());
     p.shifts.push_back(std::move(shift));
   }
+  within(kMaxPeriodsPerDay, static_cast<std::size_t>(offset));
   p.slotsPerDay = offset;
 }
 
@@ -163,12 +197,14 @@ Result<Problem> parseProblem(std::string_view input) {
     if (!limit.is_number()) badValue("settings.timeLimit");
     p.timeLimitSeconds = limit.get<double>();
     if (!std::isfinite(p.timeLimitSeconds) || p.timeLimitSeconds <= 0) badValue("settings.timeLimit");
+    p.timeLimitSeconds = std::min(p.timeLimitSeconds, kMaxTimeLimitSeconds);
     const json& seed = member(settings, "seed", "settings");
     std::int64_t seedValue = 0;
     if (!readWhole(seed, seedValue)) badValue("settings.seed");
     p.seed = seedValue;
 
     const json& days = listOf(root, "days", "");
+    within(kMaxDays, days.size());
     for (std::size_t i = 0; i < days.size(); ++i) {
       if (!days[i].is_string()) badValue(indexed("days", i));
       p.days.push_back(days[i].get<std::string>());
@@ -180,6 +216,7 @@ Result<Problem> parseProblem(std::string_view input) {
     for (std::size_t i = 0; i < p.shifts.size(); ++i) shiftIndex.emplace(p.shifts[i].id, i);
 
     const json& rooms = listOf(root, "rooms", "");
+    within(kMaxRooms, rooms.size());
     IdIndex roomIndex;
     for (std::size_t i = 0; i < rooms.size(); ++i) {
       const json& item = objectAt(rooms, i, "rooms");
@@ -191,6 +228,7 @@ Result<Problem> parseProblem(std::string_view input) {
     }
 
     const json& subjects = listOf(root, "subjects", "");
+    within(kMaxSubjects, subjects.size());
     IdIndex subjectIndex;
     for (std::size_t i = 0; i < subjects.size(); ++i) {
       const json& item = objectAt(subjects, i, "subjects");
@@ -216,6 +254,7 @@ Result<Problem> parseProblem(std::string_view input) {
     }
 
     const json& classes = listOf(root, "classes", "");
+    within(kMaxClasses, classes.size());
     IdIndex classIndex;
     for (std::size_t i = 0; i < classes.size(); ++i) {
       const json& item = objectAt(classes, i, "classes");
@@ -231,6 +270,7 @@ Result<Problem> parseProblem(std::string_view input) {
 
     const int dayCount = p.dayCount();
     const json& teachers = listOf(root, "teachers", "");
+    within(kMaxTeachers, teachers.size());
     IdIndex teacherIndex;
     for (std::size_t i = 0; i < teachers.size(); ++i) {
       const json& item = objectAt(teachers, i, "teachers");
@@ -242,6 +282,7 @@ Result<Problem> parseProblem(std::string_view input) {
       teacher.maxPerDay = wholeOr(item, "maxPerDay", path, teacherMaxPerDay);
       teacher.unavailable.assign(static_cast<std::size_t>(dayCount) * p.slotsPerDay, false);
       const json& unavailable = listOf(item, "unavailable", path);
+      within(kMaxUnavailable, unavailable.size());
       for (std::size_t k = 0; k < unavailable.size(); ++k) {
         const json& entry = unavailable[k];
         std::string entryPath = path + ".unavailable[" + std::to_string(k) + "]";
@@ -266,6 +307,8 @@ Result<Problem> parseProblem(std::string_view input) {
     }
 
     const json& lessons = listOf(root, "lessons", "");
+    std::size_t totalHours = 0;
+    within(kMaxLessons, lessons.size());
     IdIndex lessonIndex;
     for (std::size_t i = 0; i < lessons.size(); ++i) {
       const json& item = objectAt(lessons, i, "lessons");
@@ -279,6 +322,9 @@ Result<Problem> parseProblem(std::string_view input) {
       lesson.teacher = teacher.empty() ? -1 : lookUp(teacherIndex, teacher, "o professor", owner);
       lesson.hours = whole(item, "hours", path);
       if (lesson.hours < 1) badValue(path + ".hours");
+      within(kMaxLessonHours, static_cast<std::size_t>(lesson.hours));
+      totalHours += static_cast<std::size_t>(lesson.hours);
+      within(kMaxTotalHours, totalHours);
       const ProblemSubject& subject = p.subjects[lesson.subject];
       int roomHours = wholeOr(item, "roomHours", path, lesson.hours);
       lesson.roomPeriods = subject.room < 0 ? 0 : std::clamp(roomHours, 0, lesson.hours);
@@ -290,6 +336,7 @@ Result<Problem> parseProblem(std::string_view input) {
     }
 
     const json& fixed = listOf(root, "fixed", "");
+    within(kMaxFixed, fixed.size());
     for (std::size_t i = 0; i < fixed.size(); ++i) {
       const json& item = objectAt(fixed, i, "fixed");
       std::string path = indexed("fixed", i);

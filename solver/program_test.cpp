@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -91,6 +92,49 @@ TEST_F(Program, MissingOrBrokenProblemGivesAnErrorResult) {
   }
 }
 
+TEST_F(Program, AbsurdLimitsAreClampedAndAbsurdSizesRefused) {
+  auto school = [] {
+    quorvel::solver::testing::TestProblem t;
+    t.shift("m", 5).subject("s").klass("a", "m").teacher("p").lesson("l1", "a", "s", "p", 4);
+    return t;
+  };
+  // A time limit past any sense still gives the timetable, not an empty answer.
+  for (double limit : {1e16, 1e300}) {
+    quorvel::solver::testing::TestProblem t = school();
+    t.setting("timeLimit", limit);
+    EXPECT_EQ(runOn(t.text()).status, 0) << limit;
+    nlohmann::json r = result();
+    EXPECT_EQ(r["status"], "complete") << limit;
+    EXPECT_EQ(r["placements"].size(), 4u) << limit;
+  }
+  struct Case {
+    const char* name;
+    std::function<void(nlohmann::json&)> damage;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"weekly periods", [](nlohmann::json& j) { j["lessons"][0]["hours"] = 1e15; },
+       "Problema demasiado grande para o motor de cálculo: mais de 168 tempos semanais de uma aula."},
+      {"lessons", [](nlohmann::json& j) {
+         for (int i = 0; i < 50001; ++i) j["lessons"].push_back(j["lessons"][0]);
+       },
+       "Problema demasiado grande para o motor de cálculo: mais de 50000 aulas."},
+      {"periods", [](nlohmann::json& j) {
+         for (int i = 0; i < 20; ++i) j["shifts"][0]["periods"].push_back(j["shifts"][0]["periods"][0]);
+       },
+       "Problema demasiado grande para o motor de cálculo: mais de 24 tempos num turno."},
+  };
+  for (const Case& c : cases) {
+    quorvel::solver::testing::TestProblem t = school();
+    c.damage(t.json());
+    EXPECT_EQ(runOn(t.text()).status, 1) << c.name;
+    nlohmann::json r = result();
+    EXPECT_EQ(r["status"], "error") << c.name;
+    ASSERT_EQ(r["issues"].size(), 1u) << c.name;
+    EXPECT_EQ(r["issues"][0]["message"], c.message) << c.name;
+  }
+}
+
 TEST_F(Program, SolvesAndReportsProgressAsJsonLines) {
   quorvel::solver::testing::TestProblem t;
   t.shift("m", 5).subject("s", true).subject("u").klass("a", "m").teacher("p").teacher("q");
@@ -102,6 +146,7 @@ TEST_F(Program, SolvesAndReportsProgressAsJsonLines) {
   EXPECT_EQ(res["stats"]["stopped_by_user"], false);
   EXPECT_EQ(res["stats"]["minimum_unplaced_proven"], true);
   EXPECT_TRUE(res["stats"]["engine"].is_string());
+  EXPECT_EQ(res["stats"]["room_periods_outside"], 0);
   int periods = 0;
   for (const auto& g : res["placements"]) {
     EXPECT_EQ(g.size(), 6u);

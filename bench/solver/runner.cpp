@@ -125,14 +125,27 @@ int main(int argc, char** argv) {
   double timeLimit = 60;
   std::uint64_t seed = 1;
   fs::path folder = fs::temp_directory_path() / "quorvel-bench";
-  for (int i = 1; i + 1 < argc; i += 2) {
+  const char* usage =
+      "Utilização: quorvel-bench-solver [--sizes S,M,L,XL,T,I] [--time-limit 60] [--seed 1] [--folder PASTA]\n";
+  for (int i = 1; i < argc; i += 2) {
     std::string flag = argv[i];
-    if (flag == "--sizes") sizes = argv[i + 1];
-    else if (flag == "--time-limit") timeLimit = std::stod(argv[i + 1]);
-    else if (flag == "--seed") seed = std::stoull(argv[i + 1]);
-    else if (flag == "--folder") folder = argv[i + 1];
-    else {
-      std::cerr << "Utilização: quorvel-bench-solver [--sizes S,M,L,XL,T,I] [--time-limit 60] [--seed 1] [--folder PASTA]\n";
+    if (flag == "-h" || flag == "--help") {
+      std::cout << usage;
+      return 0;
+    }
+    bool known = flag == "--sizes" || flag == "--time-limit" || flag == "--seed" || flag == "--folder";
+    if (!known || i + 1 >= argc) {
+      std::cerr << usage;
+      return 2;
+    }
+    std::string value = argv[i + 1];
+    try {
+      if (flag == "--sizes") sizes = value;
+      else if (flag == "--time-limit") timeLimit = std::stod(value);
+      else if (flag == "--seed") seed = std::stoull(value);
+      else folder = value;
+    } catch (const std::exception&) {
+      std::cerr << usage;
       return 2;
     }
   }
