@@ -46,25 +46,7 @@ LowerBound countingBound(const Model& m) {
                          n(supply) + "."});
     }
   }
-  for (int r = 0; r < static_cast<int>(p.rooms.size()); ++r) {
-    for (int s = 0; s < static_cast<int>(p.shifts.size()); ++s) {
-      int demand = 0;
-      std::vector<int> lessons;
-      for (int part : m.partsOfRoom[r]) {
-        int l = m.parts[part].lesson;
-        if (p.classes[p.lessons[l].classIndex].shift != s) continue;
-        demand += m.parts[part].periods;
-        lessons.push_back(l);
-      }
-      int supply = p.rooms[r].capacity * m.days * static_cast<int>(p.shifts[s].periods.size());
-      if (demand > supply) {
-        all.push_back({demand - supply, lessons,
-                       "A sala " + p.rooms[r].name + " precisa de " + n(demand) + " tempos no turno " +
-                           p.shifts[s].name + ", mas só tem " + n(supply) + ": ficam pelo menos " +
-                           n(demand - supply) + " por colocar."});
-      }
-    }
-  }
+  // A full special room leaves nothing unplaced: its periods are then held outside it.
   for (int l = 0; l < static_cast<int>(p.lessons.size()); ++l) {
     const ProblemLesson& lesson = p.lessons[l];
     const ProblemShift& shift = p.shiftOf(lesson);
@@ -97,6 +79,21 @@ LowerBound countingBound(const Model& m) {
     bound.groups.push_back(std::move(g));
   }
   return bound;
+}
+
+int outsideBound(const Model& m) {
+  const Problem& p = *m.problem;
+  int total = 0;
+  for (int r = 0; r < static_cast<int>(p.rooms.size()); ++r) {
+    for (int s = 0; s < static_cast<int>(p.shifts.size()); ++s) {
+      int demand = 0;
+      for (int part : m.partsOfRoom[r]) {
+        if (p.classes[p.lessons[m.parts[part].lesson].classIndex].shift == s) demand += m.parts[part].periods;
+      }
+      total += std::max(0, demand - p.rooms[r].capacity * m.days * static_cast<int>(p.shifts[s].periods.size()));
+    }
+  }
+  return total;
 }
 
 }  // namespace quorvel::solver

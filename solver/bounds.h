@@ -1,5 +1,5 @@
-// Counting bounds on the unplaced periods: a teacher, a class, a special room or a single
-// lesson that needs more periods than it can possibly get.
+// Counting bounds on the unplaced periods: a teacher, a class or a single lesson that needs
+// more periods than it can possibly get.
 //
 // Idea: the pigeonhole counts every timetabler does by hand, kept apart from SAT because
 // CDCL solvers are notoriously slow to refute pigeonhole formulas. Bounds of groups with
@@ -19,7 +19,7 @@ namespace quorvel::solver {
 struct ShortGroup {
   int shortfall = 0;           // periods that cannot be placed, at least
   std::vector<int> lessons;    // the lessons concerned
-  std::string message;         // names the teacher, class, room or lesson
+  std::string message;         // names the teacher, class or lesson
 };
 
 struct LowerBound {
@@ -28,5 +28,9 @@ struct LowerBound {
 };
 
 [[nodiscard]] LowerBound countingBound(const Model& model);
+
+// Room periods that must be held outside their room at least: per room and shift, the
+// room periods wanted beyond the room's capacity times the shift's periods.
+[[nodiscard]] int outsideBound(const Model& model);
 
 }  // namespace quorvel::solver

@@ -40,7 +40,7 @@ void Attempt::loadBlocks(const std::vector<Block>& blocks) {
   units.clear();
   unitOfBlock.clear();
   for (const Block& b : blocks) {
-    int id = a.place(b.part, b.day, b.period, b.length, b.fixed);
+    int id = a.place(b.part, b.day, b.period, b.length, b.fixed, b.outside);
     if (b.fixed) continue;
     units.push_back(Unit{b.part, b.length, -1, 0, rng.next()});
     if (id >= static_cast<int>(unitOfBlock.size())) unitOfBlock.resize(id + 1, -1);
@@ -59,9 +59,9 @@ void Attempt::loadBlocks(const std::vector<Block>& blocks) {
   units.insert(units.end(), placed.begin(), placed.end());
 }
 
-int Attempt::placeUnit(int unit, int day, int period) {
+int Attempt::placeUnit(int unit, int day, int period, bool outside) {
   Unit& u = units[unit];
-  int id = a.place(u.part, day, period, u.length, false);
+  int id = a.place(u.part, day, period, u.length, false, outside);
   if (id >= static_cast<int>(unitOfBlock.size())) unitOfBlock.resize(id + 1, -1);
   unitOfBlock[id] = unit;
   u.block = id;
@@ -135,7 +135,7 @@ void Attempt::construct() {
     }
     if (pick < 0) return;
     if (domain[pick] == 0) {
-      skipped[pick] = 1;  // left to the repair
+      skipped[pick] = 1;  // left to the repair (which may also hold a room block outside)
       continue;
     }
     const int cls = p.lessons[model.parts[units[pick].part].lesson].classIndex;

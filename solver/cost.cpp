@@ -21,15 +21,18 @@ int classDayCost(const Assignment& a, const Tunables& t, int classIndex, int day
   // Periods of double-period subjects that no neighbour of the same part pairs with; two
   // singles side by side are joined into one block when the result is written.
   int openPart = -1, unpaired = 0;
+  bool openOutside = false;
   for (int q = 0; q < n; ++q) {
     int id = a.classAt(classIndex, base + q);
     const int part = id >= 0 ? a.block(id).part : -1;
+    const bool outside = id >= 0 && a.block(id).outside;
     const bool doublePart = part >= 0 && p.subjects[p.lessons[m.parts[part].lesson].subject].isDouble;
-    if (doublePart && openPart == part && shift.joinable[q - 1]) {
+    if (doublePart && openPart == part && openOutside == outside && shift.joinable[q - 1]) {
       openPart = -1;
       --unpaired;
     } else if (doublePart) {
       openPart = part;
+      openOutside = outside;
       ++unpaired;
     } else {
       openPart = -1;
@@ -60,7 +63,7 @@ std::int64_t totalCost(const Assignment& a, const Tunables& t) {
   for (int c = 0; c < static_cast<int>(p.classes.size()); ++c) {
     for (int d = 0; d < m.days; ++d) cost += classDayCost(a, t, c, d);
   }
-  return cost;
+  return cost + static_cast<std::int64_t>(t.outsideWeight) * a.outsidePeriods();
 }
 
 }  // namespace quorvel::solver
@@ -70,9 +73,10 @@ namespace quorvel::solver {
 SoftProfile softProfile(const Model& m, const std::vector<Block>& blocks) {
   const Problem& p = *m.problem;
   Assignment a(m);
-  for (const Block& b : blocks) a.place(b.part, b.day, b.period, b.length, b.fixed);
+  for (const Block& b : blocks) a.place(b.part, b.day, b.period, b.length, b.fixed, b.outside);
   SoftProfile profile;
   profile.unplaced = a.unplacedPeriods();
+  profile.outside = a.outsidePeriods();
   profile.gaps = a.classGaps();
   for (int part = 0; part < static_cast<int>(m.parts.size()); ++part) {
     const int lesson = m.parts[part].lesson;
@@ -84,18 +88,22 @@ SoftProfile softProfile(const Model& m, const std::vector<Block>& blocks) {
     int pairs = 0;
     for (int d = 0; d < m.days; ++d) {
       bool open = false;  // the previous period is ours and still unpaired
+      bool openOutside = false;
       for (int q = 0; q < periods; ++q) {
         int id = a.classAt(cls, m.slot(lesson, d, q));
         bool ours = id >= 0 && a.block(id).part == part;
+        bool outside = ours && a.block(id).outside;
         if (ours && s.pref != Pref::kNone) {
           bool away = s.pref == Pref::kEarly ? q >= (periods + 1) / 2 : q < periods / 2;
           profile.comfort += away ? 1 : 0;
         }
-        if (ours && open && shift.joinable[q - 1]) {
+        // Two periods form one block only when both are in the room or both outside it.
+        if (ours && open && openOutside == outside && shift.joinable[q - 1]) {
           ++pairs;
           open = false;
         } else {
           open = ours;
+          openOutside = outside;
         }
       }
     }

@@ -24,9 +24,8 @@ HeuristicOutcome runHeuristic(const Model& model, const Tunables& tunables, Moni
   for (int i = 1; i <= attempts; ++i) {
     if (i > 1 && (monitor.shouldStop() || monitor.elapsedMs() >= untilMs)) break;
     monitor.heuristic(i, attempts);
-    // Each attempt gets an equal share of what is left.
-    std::int64_t now = monitor.elapsedMs();
-    std::int64_t until = now + (untilMs - now) / (attempts - i + 1);
+    // Each attempt runs its step budgets to the end; the clock only stops it at the limit.
+    const std::int64_t until = untilMs;
     Attempt attempt(model, tunables, monitor, attemptSeed(seed, i));
     std::vector<Issue> scratch;
     placePins(attempt.a, i == 1 ? issues : scratch);
@@ -34,10 +33,25 @@ HeuristicOutcome runHeuristic(const Model& model, const Tunables& tunables, Moni
     attempt.construct();
     if (attempt.a.unplacedPeriods() < monitor.bestUnplaced()) monitor.setBestUnplaced(attempt.a.unplacedPeriods());
     std::int64_t units = static_cast<std::int64_t>(attempt.units.size());
-    attempt.repair(units * tunables.repairStepsPerUnit, until);
+    if (monitor.traces()) {
+      monitor.trace("constructed: unplaced " + std::to_string(attempt.a.unplacedPeriods()) + " outside " +
+                    std::to_string(attempt.a.outsidePeriods()));
+    }
+    attempt.repair(units * tunables.repairStepsPerUnit, until, false);
+    if (attempt.unassignedCount() > 0) {
+      attempt.repair(units * tunables.repairStepsPerUnit / 4, until, true);
+    }
+    if (monitor.traces()) {
+      monitor.trace("repaired: unplaced " + std::to_string(attempt.a.unplacedPeriods()) + " outside " +
+                    std::to_string(attempt.a.outsidePeriods()));
+    }
     attempt.polish(units * tunables.polishStepsPerBlock, until);
     int unplaced = attempt.a.unplacedPeriods();
     std::int64_t cost = totalCost(attempt.a, tunables);
+    if (monitor.traces()) {
+      monitor.trace("attempt " + std::to_string(i) + " unplaced " + std::to_string(unplaced) + " outside " +
+                    std::to_string(attempt.a.outsidePeriods()) + " cost " + std::to_string(cost));
+    }
     ++best.attemptsRun;
     if (best.unplaced < 0 || unplaced < best.unplaced || (unplaced == best.unplaced && cost < best.cost)) {
       best.unplaced = unplaced;
@@ -49,6 +63,14 @@ HeuristicOutcome runHeuristic(const Model& model, const Tunables& tunables, Moni
     if (best.unplaced == 0 && best.cost == 0) break;  // nothing left to improve
   }
   return best;
+}
+
+std::vector<Block> polishBlocks(const Model& model, const Tunables& tunables, Monitor& monitor,
+                                const std::vector<Block>& blocks, std::uint64_t seed) {
+  Attempt attempt(model, tunables, monitor, seed);
+  attempt.loadBlocks(blocks);
+  attempt.polish(static_cast<std::int64_t>(attempt.units.size()) * tunables.polishStepsPerBlock, monitor.deadlineMs());
+  return attempt.a.liveBlocks();
 }
 
 }  // namespace quorvel::solver

@@ -80,15 +80,20 @@ struct Attempt {
   void loadBlocks(const std::vector<Block>& blocks);
   void construct();
   // Returns when every unit is placed, the step budget is spent or the monitor stops.
-  void repair(std::int64_t steps, std::int64_t untilMs);
+  // `outsideRooms`: room blocks may be held outside their room (the second round, for
+  // what the rooms could not take).
+  void repair(std::int64_t steps, std::int64_t untilMs, bool outsideRooms);
   void polish(std::int64_t steps, std::int64_t untilMs);
 
-  int placeUnit(int unit, int day, int period);
+  int placeUnit(int unit, int day, int period, bool outside = false);
+  // Brings room blocks held outside back into their room wherever it has space now.
+  void bringIntoRooms();
   void ejectUnit(int unit);
   int unassignedCount() const;
 };
 
-// Runs the attempts one after another within `untilMs` (monitor clock) and keeps the best.
+// Runs the attempts one after another and keeps the best; `untilMs` (monitor clock) only
+// cuts them short, their budgets are counted in steps.
 HeuristicOutcome runHeuristic(const Model& model, const Tunables& tunables, Monitor& monitor,
                               std::int64_t seed, std::int64_t untilMs, std::vector<Issue>& issues);
 
@@ -99,6 +104,7 @@ namespace quorvel::solver {
 // The goals in the order the optimising phase ranks them; smaller is better.
 struct SoftProfile {
   int unplaced = 0;
+  int outside = 0;  // room periods held outside their room
   int gaps = 0;
   int missingDoubles = 0;  // pairs of a double-period subject not taught as one block
   int comfort = 0;         // periods away from the preferred end, lessons repeated on a day
@@ -106,5 +112,10 @@ struct SoftProfile {
 };
 
 [[nodiscard]] SoftProfile softProfile(const Model& model, const std::vector<Block>& blocks);
+
+// The heuristic's local search run on a given timetable (one from the optimising phase):
+// moves and swaps that never raise the soft cost, for a budget of steps per block.
+[[nodiscard]] std::vector<Block> polishBlocks(const Model& model, const Tunables& tunables, Monitor& monitor,
+                                              const std::vector<Block>& blocks, std::uint64_t seed);
 
 }  // namespace quorvel::solver

@@ -1,6 +1,7 @@
 #include "solver/monitor.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -25,7 +26,12 @@ Monitor::Monitor(std::string stopFile, double timeLimitSeconds, Sink sink)
     : stopFile_(std::move(stopFile)),
       sink_(std::move(sink)),
       start_(std::chrono::steady_clock::now()),
-      deadlineMs_(searchDeadlineMs(timeLimitSeconds)) {}
+      deadlineMs_(searchDeadlineMs(timeLimitSeconds)),
+      traces_(std::getenv("QUORVEL_SOLVER_TRACE") != nullptr) {}
+
+void Monitor::trace(const std::string& text) {
+  if (traces_ && sink_) sink_("# " + std::to_string(elapsedMs()) + " " + text);
+}
 
 std::int64_t Monitor::elapsedMs() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_)

@@ -35,6 +35,11 @@ class Monitor {
   void setBestUnplaced(int unplaced);
   int bestUnplaced() const { return bestUnplaced_; }
 
+  // With QUORVEL_SOLVER_TRACE set, a line "# {ms} {text}" for whoever studies the search
+  // (the application ignores lines that are not JSON). `traces()` says whether to bother.
+  bool traces() const { return traces_; }
+  void trace(const std::string& text);
+
  private:
   void emit();
 
@@ -45,6 +50,7 @@ class Monitor {
   std::int64_t nextStopCheckMs_ = 0;  // wall clock, since start
   std::int64_t lastLineMs_ = 0;       // wall clock, since start
   bool stoppedByUser_ = false;
+  bool traces_ = false;
   bool cpsatPhase_ = false;
   int attempt_ = 0;
   int attempts_ = 0;

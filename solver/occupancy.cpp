@@ -68,7 +68,7 @@ bool Assignment::fitsStatically(int part, int day, int period, int length) const
   return true;
 }
 
-bool Assignment::fits(int part, int day, int period, int length) const {
+bool Assignment::fits(int part, int day, int period, int length, bool outside) const {
   if (!fitsStatically(part, day, period, length)) return false;
   const Part& pt = model_->parts[part];
   if (placedOfPart_[part] + length > pt.periods) return false;
@@ -80,7 +80,7 @@ bool Assignment::fits(int part, int day, int period, int length) const {
     return false;
   }
   int base = model_->slot(pt.lesson, day, period);
-  int room = pt.inRoom ? p.subjects[lesson.subject].room : -1;
+  int room = pt.inRoom && !outside ? p.subjects[lesson.subject].room : -1;
   for (int i = 0; i < length; ++i) {
     if (classAt(lesson.classIndex, base + i) >= 0) return false;
     if (lesson.teacher >= 0 && teacherAt(lesson.teacher, base + i) >= 0) return false;
@@ -89,7 +89,7 @@ bool Assignment::fits(int part, int day, int period, int length) const {
   return true;
 }
 
-bool Assignment::conflicts(int part, int day, int period, int length, std::vector<int>& out) const {
+bool Assignment::conflicts(int part, int day, int period, int length, std::vector<int>& out, bool outside) const {
   out.clear();
   if (!fitsStatically(part, day, period, length)) return false;
   const Part& pt = model_->parts[part];
@@ -108,7 +108,7 @@ bool Assignment::conflicts(int part, int day, int period, int length, std::vecto
       if (t >= 0) take(t);
     }
   }
-  if (pt.inRoom) {
+  if (pt.inRoom && !outside) {
     int room = p.subjects[lesson.subject].room;
     for (int i = 0; i < length; ++i) {
       int s = base + i;
@@ -117,7 +117,7 @@ bool Assignment::conflicts(int part, int day, int period, int length, std::vecto
         if (use < p.rooms[room].capacity) break;
         int otherClass = p.lessons[model_->parts[other].lesson].classIndex;
         int id = classAt(otherClass, s);
-        if (id < 0 || blocks_[id].part != other) continue;
+        if (id < 0 || blocks_[id].part != other || blocks_[id].outside) continue;
         if (taken(id)) { --use; continue; }
         if (blocks_[id].fixed) continue;
         take(id);
@@ -128,7 +128,7 @@ bool Assignment::conflicts(int part, int day, int period, int length, std::vecto
       for (int id : out) {
         const Block& b = blocks_[id];
         const Part& bp = model_->parts[b.part];
-        if (!bp.inRoom || p.subjects[p.lessons[bp.lesson].subject].room != room) continue;
+        if (!bp.inRoom || b.outside || p.subjects[p.lessons[bp.lesson].subject].room != room) continue;
         int first = model_->slot(bp.lesson, b.day, b.period);
         if (s >= first && s < first + b.length) --remaining;
       }
@@ -178,7 +178,7 @@ bool Assignment::conflicts(int part, int day, int period, int length, std::vecto
   return true;
 }
 
-int Assignment::place(int part, int day, int period, int length, bool fixed) {
+int Assignment::place(int part, int day, int period, int length, bool fixed, bool outside) {
   int id;
   if (freeIds_.empty()) {
     id = static_cast<int>(blocks_.size());
@@ -188,13 +188,15 @@ int Assignment::place(int part, int day, int period, int length, bool fixed) {
     id = freeIds_.back();
     freeIds_.pop_back();
   }
-  blocks_[id] = Block{part, day, period, length, fixed};
-  alive_[id] = true;
   const Part& pt = model_->parts[part];
+  outside = outside && pt.inRoom;
+  blocks_[id] = Block{part, day, period, length, fixed, outside};
+  alive_[id] = true;
   const Problem& p = *model_->problem;
   const ProblemLesson& lesson = p.lessons[pt.lesson];
   int base = model_->slot(pt.lesson, day, period);
-  int room = pt.inRoom ? p.subjects[lesson.subject].room : -1;
+  int room = pt.inRoom && !outside ? p.subjects[lesson.subject].room : -1;
+  if (outside) outside_ += length;
   for (int i = 0; i < length; ++i) {
     classAt_[lesson.classIndex * stride_ + base + i] = id;
     if (lesson.teacher >= 0) teacherAt_[lesson.teacher * stride_ + base + i] = id;
@@ -212,7 +214,8 @@ void Assignment::remove(int id) {
   const Problem& p = *model_->problem;
   const ProblemLesson& lesson = p.lessons[pt.lesson];
   int base = model_->slot(pt.lesson, b.day, b.period);
-  int room = pt.inRoom ? p.subjects[lesson.subject].room : -1;
+  int room = pt.inRoom && !b.outside ? p.subjects[lesson.subject].room : -1;
+  if (b.outside) outside_ -= b.length;
   for (int i = 0; i < b.length; ++i) {
     classAt_[lesson.classIndex * stride_ + base + i] = -1;
     if (lesson.teacher >= 0) teacherAt_[lesson.teacher * stride_ + base + i] = -1;

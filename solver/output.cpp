@@ -23,12 +23,12 @@ std::vector<ResultPlacement> toPlacements(const Model& m, std::vector<Block> blo
     if (b.length == 1 && i + 1 < blocks.size() && p.subjects[l.subject].isDouble) {
       const Block& n = blocks[i + 1];
       if (n.part == b.part && n.day == b.day && n.period == b.period + 1 && n.length == 1 &&
-          n.fixed == b.fixed && p.shiftOf(l).joinable[b.period]) {
+          n.fixed == b.fixed && n.outside == b.outside && p.shiftOf(l).joinable[b.period]) {
         b.length = 2;
         ++i;
       }
     }
-    out.push_back(ResultPlacement{l.id, b.day, b.period, b.length, b.fixed, m.parts[b.part].inRoom});
+    out.push_back(ResultPlacement{l.id, b.day, b.period, b.length, b.fixed, m.parts[b.part].inRoom && !b.outside});
   }
   return out;
 }
@@ -42,7 +42,8 @@ nlohmann::ordered_json resultJson(const Outcome& o) {
                 {"seconds", std::round(o.seconds * 1000.0) / 1000.0},
                 {"minimum_unplaced_proven", o.provenMinimum},
                 {"stopped_by_user", o.stoppedByUser},
-                {"class_gaps", o.classGaps}};
+                {"class_gaps", o.classGaps},
+                {"room_periods_outside", o.roomPeriodsOutside}};
   r["placements"] = nlohmann::ordered_json::array();
   for (const ResultPlacement& g : o.placements) {
     r["placements"].push_back({{"lesson", g.lesson}, {"day", g.day}, {"period", g.period},

@@ -28,6 +28,7 @@ struct Outcome {
   bool provenMinimum = false;
   bool stoppedByUser = false;
   int classGaps = 0;
+  int roomPeriodsOutside = 0;  // periods of subjects with a special room held outside it
   std::vector<ResultPlacement> placements;
   std::vector<ResultUnplaced> unplaced;
 };

@@ -68,21 +68,25 @@ std::vector<PinnedBlock> placePins(Assignment& a, std::vector<Issue>& issues) {
              " tempos por dia de " + t.name + ".");
       continue;
     }
-    // The room part takes the pin when the room has space; otherwise the ordinary part.
+    // The room part takes the pin when the room has space, then the ordinary part; when
+    // the room is full, the room part is held outside it: a pin is a rule, the room a goal.
     int chosen = -1;
-    for (int part : m.partsOfLesson[pin.lesson]) {
-      if (a.fits(part, pin.day, pin.period, 1)) {
-        chosen = part;
-        break;
+    bool outside = false;
+    for (int pass = 0; pass < 2 && chosen < 0; ++pass) {
+      for (int part : m.partsOfLesson[pin.lesson]) {
+        if (pass == 1 && !m.parts[part].inRoom) continue;
+        if (a.fits(part, pin.day, pin.period, 1, pass == 1)) {
+          chosen = part;
+          outside = pass == 1;
+          break;
+        }
       }
     }
     if (chosen < 0) {
-      const ProblemSubject& s = p.subjects[lesson.subject];
-      std::string room = s.room >= 0 ? p.rooms[s.room].name : "";
-      ignore(where(p, pin) + ": a sala " + room + " já está cheia nesse tempo.");
+      ignore(where(p, pin) + ": não foi possível mantê-lo.");
       continue;
     }
-    a.place(chosen, pin.day, pin.period, 1, true);
+    a.place(chosen, pin.day, pin.period, 1, true, outside);
     pinned.push_back({chosen, pin.day, pin.period});
   }
   return pinned;

@@ -1,56 +1,67 @@
 #include "solver/reasons.h"
 
-namespace quorvel::solver {
+#include <vector>
 
-std::string unplacedReason(const Assignment& a, int part) {
+namespace quorvel::solver {
+namespace {
+
+// "a", "a ou b", "a, b ou c".
+std::string either(const std::vector<std::string>& items) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += i + 1 == items.size() ? " ou " : ", ";
+    out += items[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string unplacedReason(const Assignment& a, int lesson, int periods) {
   const Model& m = a.model();
   const Problem& p = *m.problem;
-  const Part& pt = m.parts[part];
-  const ProblemLesson& l = p.lessons[pt.lesson];
-  const std::string label = p.lessonLabel(pt.lesson);
-  const std::string& className = p.classes[l.classIndex].name;
-  const int periods = m.shiftPeriods(pt.lesson);
-  const int room = pt.inRoom ? p.subjects[l.subject].room : -1;
+  const ProblemLesson& l = p.lessons[lesson];
   const ProblemTeacher* t = l.teacher >= 0 ? &p.teachers[l.teacher] : nullptr;
-  if (periods == 0) return label + ": o turno da turma não tem tempos.";
-  // Funnel, from what the director can least change to what the search arranged.
-  int classFree = 0, available = 0, roomFree = 0, teacherFree = 0, bothFree = 0, withinDay = 0;
+  const int shiftPeriods = m.shiftPeriods(lesson);
+  const bool one = periods == 1;
+  if (shiftPeriods == 0) return "O turno da turma " + p.classes[l.classIndex].name + " não tem tempos.";
+
+  // Which rules block each period of the week; a period no rule blocks is still open.
+  bool classBusy = false, away = false, teacherBusy = false, lessonFull = false, teacherFull = false;
+  bool open = false;
   for (int d = 0; d < m.days; ++d) {
-    for (int q = 0; q < periods; ++q) {
-      int s = m.slot(pt.lesson, d, q);
-      bool classOpen = a.classAt(l.classIndex, s) < 0;
-      classFree += classOpen ? 1 : 0;
-      if (t && t->unavailable[s]) continue;
-      ++available;
-      if (room >= 0 && a.roomUse(room, s) >= p.rooms[room].capacity) continue;
-      ++roomFree;
-      if (t && a.teacherAt(l.teacher, s) >= 0) continue;
-      ++teacherFree;
-      if (!classOpen) continue;
-      ++bothFree;
-      if (a.lessonDay(pt.lesson, d) >= l.dailyLimit) continue;
-      ++withinDay;
+    const bool lessonDayFull = a.lessonDay(lesson, d) + 1 > l.dailyLimit;
+    const bool teacherDayFull = t && a.teacherDay(l.teacher, d) + 1 > t->maxPerDay;
+    for (int q = 0; q < shiftPeriods; ++q) {
+      const int s = m.slot(lesson, d, q);
+      bool blocked = false;
+      auto mark = [&](bool rule, bool& flag) {
+        if (!rule) return;
+        flag = true;
+        blocked = true;
+      };
+      mark(a.classAt(l.classIndex, s) >= 0, classBusy);
+      mark(t && t->unavailable[s], away);
+      mark(t && a.teacherAt(l.teacher, s) >= 0, teacherBusy);
+      mark(lessonDayFull, lessonFull);
+      mark(teacherDayFull, teacherFull);
+      open = open || !blocked;
     }
   }
-  if (classFree == 0) return label + ": a turma " + className + " já não tem tempos livres na semana.";
-  if (available == 0) return label + ": " + t->name + " está indisponível em todos os tempos do turno.";
-  if (roomFree == 0) return label + ": a sala " + p.rooms[room].name + " está ocupada em todos os tempos possíveis.";
-  if (teacherFree == 0) {
-    return label + ": " + t->name + " já tem aulas ou está indisponível em todos os tempos possíveis.";
+  if (open) {
+    return std::string("O cálculo terminou antes de encontrar lugar para ") +
+           (one ? "esta aula" : "estas " + std::to_string(periods) + " aulas") + "; tente com mais tempo.";
   }
-  if (bothFree == 0) {
-    return label + ": a turma " + className + " não tem tempos livres quando " +
-           (t ? t->name : std::string("o professor")) + (room >= 0 ? " e a sala estão livres." : " está livre.");
+  std::vector<std::string> rules;
+  if (classBusy) rules.push_back("a turma " + p.classes[l.classIndex].name + " tem outra aula");
+  if (away) rules.push_back(t->name + " está indisponível");
+  if (teacherBusy) rules.push_back(t->name + " dá aula noutra turma");
+  if (lessonFull) {
+    rules.push_back("a turma já tem nesse dia o máximo de " + std::to_string(l.dailyLimit) + " tempos desta disciplina");
   }
-  if (withinDay == 0) {
-    return label + ": nos dias ainda possíveis já tem o máximo de " + std::to_string(l.dailyLimit) +
-           " tempos por dia.";
-  }
-  if (t) {
-    return label + ": " + t->name + " já tem o máximo de " + std::to_string(t->maxPerDay) +
-           " tempos por dia nos dias ainda possíveis.";
-  }
-  return label + ": não foi encontrado um tempo compatível com as restantes aulas.";
+  if (teacherFull) rules.push_back(t->name + " já tem nesse dia o máximo de " + std::to_string(t->maxPerDay) + " tempos");
+  return std::string(one ? "Esta aula não cabe" : "Estas " + std::to_string(periods) + " aulas não cabem") +
+         " em nenhum tempo do turno: em cada um, " + either(rules) + ".";
 }
 
 }  // namespace quorvel::solver

@@ -1,12 +1,14 @@
-// Why a block could not be placed, in words the director can act on.
+// Why periods of a lesson stayed without a place, in words the director can act on, and
+// true of the timetable as it is returned.
 //
-// The reason is found by elimination over the lesson's possible periods, from what the
-// director can least change to what the search arranged: a class with no free period at
-// all; then the periods where the teacher is available, those with space in the special
-// room, those where the teacher has no other class, those where the class is free too,
-// and those within the daily limits. The first filter that leaves nothing names the culprit.
+// Every period of the class's shift is checked against that final timetable: the class has
+// another lesson there, the teacher is unavailable or teaching elsewhere, the lesson or the
+// teacher already has its daily maximum on that day. The reason names exactly the rules
+// that block some period, and together they block all of them. When some period is not
+// blocked at all, no rule explains the shortfall: the search ended before it got there,
+// and the reason says so.
 //
-//   std::string why = unplacedReason(assignment, part);
+//   std::string why = unplacedReason(assignment, lesson, 2);  // a double left out
 #pragma once
 
 #include <string>
@@ -15,6 +17,7 @@
 
 namespace quorvel::solver {
 
-[[nodiscard]] std::string unplacedReason(const Assignment& a, int part);
+// `periods`: the length of the block left out (1 or 2).
+[[nodiscard]] std::string unplacedReason(const Assignment& a, int lesson, int periods);
 
 }  // namespace quorvel::solver

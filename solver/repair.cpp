@@ -11,7 +11,7 @@
 
 namespace quorvel::solver {
 
-void Attempt::repair(std::int64_t steps, std::int64_t untilMs) {
+void Attempt::repair(std::int64_t steps, std::int64_t untilMs, bool outsideRooms) {
   std::vector<int> out, waiting;
   int bestUnplaced = a.unplacedPeriods();
   std::vector<Block> best;
@@ -34,27 +34,34 @@ void Attempt::repair(std::int64_t steps, std::int64_t untilMs) {
     const int lesson = model.parts[unit.part].lesson;
     const int periods = model.shiftPeriods(lesson);
     const bool randomWalk = rng.below(100) < 8;
+    // In the second round a room block may also go outside its room, at the price of
+    // ejecting a few blocks: placing every period comes first, the room second.
+    const bool mayGoOutside = outsideRooms && model.parts[unit.part].inRoom;
     long bestScore = std::numeric_limits<long>::max();
     int bestDay = -1, bestPeriod = -1, seen = 0;
+    bool bestOutside = false;
     for (int d = 0; d < model.days; ++d) {
       for (int q = 0; q + unit.length <= periods; ++q) {
-        if (!a.conflicts(unit.part, d, q, unit.length, out)) continue;
-        long score;
-        if (randomWalk) {
-          score = rng.below(1 << 20);
-        } else {
-          score = 0;
-          for (int id : out) {
-            const Unit& other = units[unitOfBlock[id]];
-            score += 16L * (1 + other.ejections) * a.block(id).length;
+        for (int outside = 0; outside <= (mayGoOutside ? 1 : 0); ++outside) {
+          if (!a.conflicts(unit.part, d, q, unit.length, out, outside)) continue;
+          long score;
+          if (randomWalk) {
+            score = rng.below(1 << 20);
+          } else {
+            score = outside ? 16L * tunables.outsideEjections * unit.length : 0;
+            for (int id : out) {
+              const Unit& other = units[unitOfBlock[id]];
+              score += 16L * (1 + other.ejections) * a.block(id).length;
+            }
+            score += rng.below(16);
           }
-          score += rng.below(16);
-        }
-        ++seen;
-        if (score < bestScore) {
-          bestScore = score;
-          bestDay = d;
-          bestPeriod = q;
+          ++seen;
+          if (score < bestScore) {
+            bestScore = score;
+            bestDay = d;
+            bestPeriod = q;
+            bestOutside = outside;
+          }
         }
       }
     }
@@ -67,7 +74,7 @@ void Attempt::repair(std::int64_t steps, std::int64_t untilMs) {
       }
       continue;
     }
-    a.conflicts(unit.part, bestDay, bestPeriod, unit.length, out);
+    a.conflicts(unit.part, bestDay, bestPeriod, unit.length, out, bestOutside);
     int ejected = 0;
     for (int id : out) ejected += a.block(id).length;
     if (bestIsCurrent && ejected > unit.length) {
@@ -75,7 +82,7 @@ void Attempt::repair(std::int64_t steps, std::int64_t untilMs) {
       bestIsCurrent = false;
     }
     for (int id : out) ejectUnit(unitOfBlock[id]);
-    placeUnit(pick, bestDay, bestPeriod);
+    placeUnit(pick, bestDay, bestPeriod, bestOutside);
     int now = a.unplacedPeriods();
     if (now <= bestUnplaced) {
       bestUnplaced = now;

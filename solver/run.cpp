@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "solver/final_check.h"
+#include "solver/finish.h"
 #include "solver/heuristic.h"
 #include "solver/reasons.h"
 #include "solver/sat_search.h"
@@ -13,7 +14,7 @@ namespace {
 
 Assignment assignmentOf(const Model& model, const std::vector<Block>& blocks) {
   Assignment a(model);
-  for (const Block& b : blocks) a.place(b.part, b.day, b.period, b.length, b.fixed);
+  for (const Block& b : blocks) a.place(b.part, b.day, b.period, b.length, b.fixed, b.outside);
   return a;
 }
 
@@ -36,11 +37,8 @@ void weeklyMaximumWarnings(const Assignment& a, std::vector<Issue>& issues) {
 Outcome solveProblem(const Problem& problem, Monitor& monitor, const Tunables& tunables) {
   Model model = buildModel(problem);
   Outcome outcome;
-  std::int64_t heuristicUntil =
-      static_cast<std::int64_t>(static_cast<double>(monitor.deadlineMs()) * tunables.heuristicShare);
-  // Without time for the optimising phase, the heuristic may use all of it.
-  if (!worthBuilding(model, tunables, monitor.deadlineMs() - heuristicUntil)) heuristicUntil = monitor.deadlineMs();
-  HeuristicOutcome heuristic = runHeuristic(model, tunables, monitor, problem.seed, heuristicUntil, outcome.issues);
+  HeuristicOutcome heuristic =
+      runHeuristic(model, tunables, monitor, problem.seed, monitor.deadlineMs(), outcome.issues);
 
   CpsatOutcome cpsat = runCpsat(model, heuristic.blocks, tunables, monitor);
   std::vector<Block> blocks = heuristic.blocks;
@@ -52,21 +50,20 @@ Outcome solveProblem(const Problem& problem, Monitor& monitor, const Tunables& t
   outcome.provenMinimum = cpsat.provenMinimum;
   outcome.issues.insert(outcome.issues.end(), cpsat.issues.begin(), cpsat.issues.end());
 
-  // Never hand back a timetable the application would reject.
-  blocks = keepAcceptable(model, std::move(blocks));
   Assignment a = assignmentOf(model, blocks);
+  // After a stop asked by the user the timetable stays as the search left it.
+  if (!monitor.stoppedByUser()) fillOpenPlaces(a);
+  bringIntoRooms(a);
+  // Never hand back a timetable the application would reject.
+  a = assignmentOf(model, keepAcceptable(model, a.liveBlocks()));
   outcome.placements = toPlacements(model, a.liveBlocks());
-  for (int part = 0; part < static_cast<int>(model.parts.size()); ++part) {
-    int missing = model.parts[part].periods - a.placedOfPart(part);
-    if (missing <= 0) continue;
-    std::string why = unplacedReason(a, part);
-    for (int i = 0; i < missing; ++i) {
-      outcome.unplaced.push_back({problem.lessons[model.parts[part].lesson].id, 1, why});
-    }
-  }
-  if (outcome.provenMinimum && static_cast<int>(outcome.unplaced.size()) != cpsat.minimumUnplaced) {
+  outcome.unplaced = unplacedEntries(a);
+  if (outcome.provenMinimum && a.unplacedPeriods() != cpsat.minimumUnplaced) {
     outcome.provenMinimum = false;  // the final check had to take something out
   }
+  std::vector<Issue> outside = outsideIssues(a);
+  outcome.issues.insert(outcome.issues.end(), outside.begin(), outside.end());
+  outcome.roomPeriodsOutside = a.outsidePeriods();
   weeklyMaximumWarnings(a, outcome.issues);
   outcome.classGaps = a.classGaps();
   outcome.status = outcome.unplaced.empty() ? "complete" : "partial";

@@ -20,6 +20,20 @@ class StopCallback : public CaDiCaL::Terminator {
   std::function<bool()> stop_;
 };
 
+// Counts learnt clauses, one per conflict, without taking any.
+class ConflictCounter : public CaDiCaL::Learner {
+ public:
+  explicit ConflictCounter(std::int64_t& count) : count_(count) {}
+  bool learning(int) override {
+    ++count_;
+    return false;
+  }
+  void learn(int) override {}
+
+ private:
+  std::int64_t& count_;
+};
+
 }  // namespace
 
 SatModel::SatModel(const Model& model, const std::vector<Block>& pinned, const std::function<bool()>& stop)
@@ -45,6 +59,7 @@ int SatModel::newVar() { return ++vars_; }
 void SatModel::addLiterals(const int* literals, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) solver_->add(literals[i]);
   solver_->add(0);
+  ++clauses_;
 }
 
 // CaDiCaL asks its terminator only between search steps; its inprocessing (elimination,
@@ -53,8 +68,9 @@ void SatModel::addLiterals(const int* literals, std::size_t count) {
 // predicate every few tens of milliseconds and interrupts the solver when it says so. The
 // predicate is not thread-safe (it reads the clock and the stop file and writes progress
 // lines), so the watcher and the terminator take turns through one mutex.
-int SatModel::solve(const std::vector<int>& assumptions, std::function<bool()> stop) {
+int SatModel::solve(const std::vector<int>& assumptions, std::function<bool()> stop, int conflicts) {
   for (int a : assumptions) solver_->assume(a);
+  solver_->limit("conflicts", conflicts);
   std::mutex turn;
   auto guardedStop = [&] {
     std::lock_guard<std::mutex> lock(turn);
@@ -62,6 +78,8 @@ int SatModel::solve(const std::vector<int>& assumptions, std::function<bool()> s
   };
   StopCallback callback(guardedStop);
   solver_->connect_terminator(&callback);
+  ConflictCounter counter(conflicts_);
+  solver_->connect_learner(&counter);
 
   std::mutex doneMutex;
   std::condition_variable doneSignal;
@@ -86,6 +104,7 @@ int SatModel::solve(const std::vector<int>& assumptions, std::function<bool()> s
   doneSignal.notify_one();
   watcher.join();
   solver_->disconnect_terminator();
+  solver_->disconnect_learner();
   return status;
 }
 
@@ -110,45 +129,52 @@ bool SatModel::encode(const std::vector<Block>& pinnedBlocks, const std::functio
   const int partCount = static_cast<int>(model_.parts.size());
   for (const ProblemShift& s : p.shifts) stride_ = std::max(stride_, static_cast<int>(s.periods.size()));
   x_.assign(static_cast<std::size_t>(partCount) * days * stride_, 0);
+  o_.assign(x_.size(), 0);
   pinned_.assign(x_.size(), false);
   Assignment empty(model_);
   for (int part = 0; part < partCount; ++part) {
     int lesson = model_.parts[part].lesson;
     for (int d = 0; d < days; ++d) {
       for (int q = 0; q < model_.shiftPeriods(lesson); ++q) {
-        if (empty.fitsStatically(part, d, q, 1)) x_[(part * days + d) * stride_ + q] = newVar();
+        if (!empty.fitsStatically(part, d, q, 1)) continue;
+        x_[at(part, d, q)] = newVar();
+        if (model_.parts[part].inRoom) {
+          o_[at(part, d, q)] = newVar();
+          outside_.push_back(o_[at(part, d, q)]);
+        }
       }
     }
   }
   for (const Block& b : pinnedBlocks) {
     for (int i = 0; i < b.length; ++i) {
-      int v = x(b.part, b.day, b.period + i);
+      int v = b.outside ? o(b.part, b.day, b.period + i) : x(b.part, b.day, b.period + i);
       if (v != 0) {
         addClause({v});
-        pinned_[(b.part * days + b.day) * stride_ + b.period + i] = true;
+        pinned_[at(b.part, b.day, b.period + i)] = true;
       }
     }
   }
 
   // One lesson per class and period; one block per teacher and period; room capacity.
   std::vector<int> lits;
+  auto ofClass = [&](int c, int d, int q, std::vector<int>& out) {
+    out.clear();
+    for (int l : model_.lessonsOfClass[c]) {
+      for (int part : model_.partsOfLesson[l]) both(part, d, q, out);
+    }
+  };
   for (int c = 0; c < static_cast<int>(p.classes.size()); ++c) {
     if (stop && stop()) return false;
     int periods = static_cast<int>(p.shifts[p.classes[c].shift].periods.size());
     for (int d = 0; d < days; ++d) {
       for (int q = 0; q < periods; ++q) {
-        lits.clear();
-        for (int l : model_.lessonsOfClass[c]) {
-          for (int part : model_.partsOfLesson[l]) {
-            if (int v = x(part, d, q)) lits.push_back(v);
-          }
-        }
+        ofClass(c, d, q, lits);
         atMostOne(*this, lits);
       }
     }
   }
   // Teachers and rooms are keyed by global slot: shift offset + period.
-  auto bySlot = [&](const std::vector<int>& parts, auto&& each) {
+  auto bySlot = [&](const std::vector<int>& parts, bool outsideToo, auto&& each) {
     for (int d = 0; d < days; ++d) {
       for (int s = 0; s < model_.slotsPerDay; ++s) {
         lits.clear();
@@ -156,7 +182,11 @@ bool SatModel::encode(const std::vector<Block>& pinnedBlocks, const std::functio
           const ProblemShift& shift = p.shiftOf(p.lessons[model_.parts[part].lesson]);
           int q = s - shift.offset;
           if (q < 0 || q >= static_cast<int>(shift.periods.size())) continue;
-          if (int v = x(part, d, q)) lits.push_back(v);
+          if (outsideToo) {
+            both(part, d, q, lits);
+          } else if (int v = x(part, d, q)) {
+            lits.push_back(v);
+          }
         }
         each(lits);
       }
@@ -168,7 +198,7 @@ bool SatModel::encode(const std::vector<Block>& pinnedBlocks, const std::functio
     for (int l : model_.lessonsOfTeacher[t]) {
       for (int part : model_.partsOfLesson[l]) parts.push_back(part);
     }
-    bySlot(parts, [&](const std::vector<int>& ls) { atMostOne(*this, ls); });
+    bySlot(parts, true, [&](const std::vector<int>& ls) { atMostOne(*this, ls); });
     // Daily maximum of the teacher, over all shifts. The count goes through one "busy"
     // literal per period rather than every lesson's variables, which keeps the totalizer
     // small; a day with no more usable periods than the maximum needs nothing.
@@ -177,9 +207,7 @@ bool SatModel::encode(const std::vector<Block>& pinnedBlocks, const std::functio
       std::vector<std::vector<int>> atSlot(model_.slotsPerDay);
       for (int part : parts) {
         const ProblemShift& shift = p.shiftOf(p.lessons[model_.parts[part].lesson]);
-        for (int q = 0; q < static_cast<int>(shift.periods.size()); ++q) {
-          if (int v = x(part, d, q)) atSlot[shift.offset + q].push_back(v);
-        }
+        for (int q = 0; q < static_cast<int>(shift.periods.size()); ++q) both(part, d, q, atSlot[shift.offset + q]);
       }
       int usable = 0;
       for (const std::vector<int>& ls : atSlot) usable += ls.empty() ? 0 : 1;
@@ -194,7 +222,8 @@ bool SatModel::encode(const std::vector<Block>& pinnedBlocks, const std::functio
     }
   }
   for (int r = 0; r < static_cast<int>(p.rooms.size()); ++r) {
-    bySlot(model_.partsOfRoom[r], [&](const std::vector<int>& ls) { atMost(*this, ls, p.rooms[r].capacity); });
+    bySlot(model_.partsOfRoom[r], false,
+           [&](const std::vector<int>& ls) { atMost(*this, ls, p.rooms[r].capacity); });
   }
 
   // Per lesson and day: the daily limit, and a comfort literal for a repeated lesson.
@@ -205,9 +234,7 @@ bool SatModel::encode(const std::vector<Block>& pinnedBlocks, const std::functio
     for (int d = 0; d < days; ++d) {
       std::vector<int> day;
       for (int part : model_.partsOfLesson[l]) {
-        for (int q = 0; q < model_.shiftPeriods(l); ++q) {
-          if (int v = x(part, d, q)) day.push_back(v);
-        }
+        for (int q = 0; q < model_.shiftPeriods(l); ++q) both(part, d, q, day);
       }
       if (day.size() < 2) continue;
       std::vector<int> atLeast = totalizer(*this, day, lesson.dailyLimit + 1);
@@ -222,9 +249,7 @@ bool SatModel::encode(const std::vector<Block>& pinnedBlocks, const std::functio
     lits.clear();
     const int lesson = model_.parts[part].lesson;
     for (int d = 0; d < days; ++d) {
-      for (int q = 0; q < model_.shiftPeriods(lesson); ++q) {
-        if (int v = x(part, d, q)) lits.push_back(v);
-      }
+      for (int q = 0; q < model_.shiftPeriods(lesson); ++q) both(part, d, q, lits);
     }
     const int periods = model_.parts[part].periods;
     std::vector<int> atLeast = totalizer(*this, lits, periods + 1);
@@ -247,12 +272,7 @@ bool SatModel::encode(const std::vector<Block>& pinnedBlocks, const std::functio
     for (int d = 0; d < days; ++d) {
       std::vector<int> occupied(periods);
       for (int q = 0; q < periods; ++q) {
-        lits.clear();
-        for (int l : model_.lessonsOfClass[c]) {
-          for (int part : model_.partsOfLesson[l]) {
-            if (int v = x(part, d, q)) lits.push_back(v);
-          }
-        }
+        ofClass(c, d, q, lits);
         int o = newVar();
         std::vector<int> some{-o};
         for (int v : lits) {
@@ -281,7 +301,8 @@ bool SatModel::encode(const std::vector<Block>& pinnedBlocks, const std::functio
     }
   }
 
-  // Doubles: pairs of neighbouring periods of one part; one literal per pair still wanted.
+  // Doubles: pairs of neighbouring periods of one part, both in the room or both outside
+  // it; one literal per pair still wanted.
   for (int part = 0; part < partCount; ++part) {
     const int lesson = model_.parts[part].lesson;
     const ProblemLesson& l = p.lessons[lesson];
@@ -290,20 +311,23 @@ bool SatModel::encode(const std::vector<Block>& pinnedBlocks, const std::functio
     const int wanted = model_.parts[part].periods / 2;
     if (wanted == 0) continue;
     std::vector<int> pairs;
-    for (int d = 0; d < days; ++d) {
-      int previous = 0;
-      for (int q = 0; q + 1 < static_cast<int>(shift.periods.size()); ++q) {
-        int a = x(part, d, q), b = x(part, d, q + 1);
-        if (!shift.joinable[q] || a == 0 || b == 0) {
-          previous = 0;
-          continue;
+    for (int side = 0; side < (model_.parts[part].inRoom ? 2 : 1); ++side) {
+      auto var = [&](int d, int q) { return side == 0 ? x(part, d, q) : o(part, d, q); };
+      for (int d = 0; d < days; ++d) {
+        int previous = 0;
+        for (int q = 0; q + 1 < static_cast<int>(shift.periods.size()); ++q) {
+          int a = var(d, q), b = var(d, q + 1);
+          if (!shift.joinable[q] || a == 0 || b == 0) {
+            previous = 0;
+            continue;
+          }
+          int pr = newVar();
+          addClause({-pr, a});
+          addClause({-pr, b});
+          if (previous != 0) addClause({-pr, -previous});
+          pairs.push_back(pr);
+          previous = pr;
         }
-        int pr = newVar();
-        addClause({-pr, a});
-        addClause({-pr, b});
-        if (previous != 0) addClause({-pr, -previous});
-        pairs.push_back(pr);
-        previous = pr;
       }
     }
     std::vector<int> atLeast = totalizer(*this, pairs, wanted);
@@ -327,7 +351,8 @@ bool SatModel::encode(const std::vector<Block>& pinnedBlocks, const std::functio
     for (int d = 0; d < days; ++d) {
       for (int q = 0; q < periods; ++q) {
         bool away = pref == Pref::kEarly ? q >= (periods + 1) / 2 : q < periods / 2;
-        if (int v = x(part, d, q); v != 0 && away) comfort_.push_back(v);
+        if (!away) continue;
+        both(part, d, q, comfort_);
       }
     }
   }
@@ -335,12 +360,13 @@ bool SatModel::encode(const std::vector<Block>& pinnedBlocks, const std::functio
 }
 
 void SatModel::hint(const std::vector<Block>& blocks) {
-  std::vector<bool> on(x_.size(), false);
+  std::vector<char> on(x_.size(), 0);  // 1 in the room, 2 outside it
   for (const Block& b : blocks) {
-    for (int i = 0; i < b.length; ++i) on[(b.part * model_.days + b.day) * stride_ + b.period + i] = true;
+    for (int i = 0; i < b.length; ++i) on[at(b.part, b.day, b.period + i)] = b.outside ? 2 : 1;
   }
   for (std::size_t i = 0; i < x_.size(); ++i) {
-    if (x_[i] != 0) solver_->phase(on[i] ? x_[i] : -x_[i]);
+    if (x_[i] != 0) solver_->phase(on[i] == 1 ? x_[i] : -x_[i]);
+    if (o_[i] != 0) solver_->phase(on[i] == 2 ? o_[i] : -o_[i]);
   }
 }
 
@@ -350,9 +376,10 @@ std::vector<Block> SatModel::extract() const {
     const int lesson = model_.parts[part].lesson;
     for (int d = 0; d < model_.days; ++d) {
       for (int q = 0; q < model_.shiftPeriods(lesson); ++q) {
-        int v = x(part, d, q);
-        if (v == 0 || !value(v)) continue;
-        blocks.push_back(Block{part, d, q, 1, pinned_[(part * model_.days + d) * stride_ + q]});
+        const bool inside = x(part, d, q) != 0 && value(x(part, d, q));
+        const bool outside = o(part, d, q) != 0 && value(o(part, d, q));
+        if (!inside && !outside) continue;
+        blocks.push_back(Block{part, d, q, 1, pinned_[at(part, d, q)], outside && !inside});
       }
     }
   }

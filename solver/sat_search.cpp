@@ -31,8 +31,9 @@ std::string coreMessage(const Model& m, const std::vector<int>& lessons) {
     for (const std::string& n : s) out += (out.empty() ? "" : ", ") + n;
     return out;
   };
-  std::string message = "Estas " + std::to_string(lessons.size()) +
-                        " aulas não cabem todas no horário: " + list + ".";
+  std::string message = lessons.size() == 1 ? "Esta aula não cabe no horário: " + list + "."
+                                            : "Estas " + std::to_string(lessons.size()) +
+                                                  " aulas não cabem todas no horário: " + list + ".";
   if (teachers.size() == 1) message += " Professor em comum: " + names(teachers) + ".";
   if (classes.size() == 1) message += " Turma em comum: " + names(classes) + ".";
   if (!rooms.empty() && rooms.size() <= 2) message += " Sala especial: " + names(rooms) + ".";
@@ -47,6 +48,7 @@ struct Search {
   CpsatOutcome out;
   std::vector<Block> current;
   int unplaced = 0;
+  int relaxRounds = 0;
 
   Search(const Model& m, const Tunables& t, Monitor& mon, const std::vector<Block>& start)
       : model(m), tunables(t), monitor(mon), sat(m, pinsOf(start), [&mon] { return mon.shouldStop(); }), current(start) {}
@@ -59,13 +61,23 @@ struct Search {
     return pins;
   }
 
-  std::int64_t stallMs() const {
-    return std::max<std::int64_t>(static_cast<std::int64_t>(tunables.satStallSeconds * 1000.0),
-                                  monitor.deadlineMs() / 10);
+  // Conflicts an improving call may spend: the tunable on a school of up to 150 000
+  // variables, less on larger ones, whose conflicts cost more each.
+  int stallBudget() const {
+    const double scale = std::min(1.0, 150000.0 / std::max(1, sat.variables()));
+    return std::max(200, static_cast<int>(tunables.stallConflicts * scale));
   }
 
-  int solve(const std::vector<int>& assumptions, std::int64_t untilMs) {
-    return sat.solve(assumptions, [&] { return monitor.shouldStop() || monitor.elapsedMs() >= untilMs; });
+  // Stops only at the user's limit or stop file; the conflict budget ends the call otherwise.
+  int solve(const std::vector<int>& assumptions, int conflicts, const char* what = "") {
+    const std::int64_t before = sat.conflicts();
+    const std::int64_t startMs = monitor.elapsedMs();
+    int status = sat.solve(assumptions, [&] { return monitor.shouldStop(); }, conflicts);
+    if (monitor.traces()) {
+      monitor.trace(std::string("sat ") + what + " status " + std::to_string(status) + " conflicts " +
+                    std::to_string(sat.conflicts() - before) + " ms " + std::to_string(monitor.elapsedMs() - startMs));
+    }
+    return status;
   }
 
   void found() {
@@ -74,6 +86,26 @@ struct Search {
     ++out.solutions;
     if (unplaced < monitor.bestUnplaced()) monitor.setBestUnplaced(unplaced);
     monitor.cpsat(out.solutions);
+  }
+
+  // Local search on the current timetable between two goals: it closes gaps and joins
+  // doubles that a bound-tightening call would need many conflicts for. Kept only when it
+  // is better and no goal already fixed (the first `fixedGoals` after the unplaced count)
+  // got worse.
+  void relax(int fixedGoals) {
+    if (monitor.shouldStop()) return;
+    std::vector<Block> polished = polishBlocks(model, tunables, monitor, current,
+                                               static_cast<std::uint64_t>(model.problem->seed) + ++relaxRounds);
+    SoftProfile before = softProfile(model, current), after = softProfile(model, polished);
+    const int b[] = {before.unplaced, before.outside, before.gaps, before.missingDoubles, before.comfort};
+    const int a[] = {after.unplaced, after.outside, after.gaps, after.missingDoubles, after.comfort};
+    if (!(after < before)) return;
+    for (int i = 0; i <= fixedGoals; ++i) {
+      if (a[i] > b[i]) return;
+    }
+    if (monitor.traces()) monitor.trace("local search kept");
+    current = std::move(polished);
+    sat.hint(current);
   }
 
   // Parts whose "complete" assumption is among the failed ones.
@@ -92,15 +124,14 @@ struct Search {
   }
 
   // Deletion-based shrinking of an unsatisfiable set of complete parts.
-  std::vector<int> shrink(std::vector<int> core, std::int64_t untilMs) {
+  std::vector<int> shrink(std::vector<int> core) {
     int calls = tunables.coreShrinkCalls;
     for (std::size_t i = 0; i < core.size() && calls > 0;) {
-      if (monitor.shouldStop() || monitor.elapsedMs() >= untilMs) break;
+      if (monitor.shouldStop()) break;
       std::vector<int> without = core;
       without.erase(without.begin() + static_cast<std::ptrdiff_t>(i));
       --calls;
-      std::int64_t each = std::max<std::int64_t>(50, (untilMs - monitor.elapsedMs()) / (calls + 1));
-      int status = solve(completeAssumptions(without), monitor.elapsedMs() + each);
+      int status = solve(completeAssumptions(without), tunables.coreShrinkConflicts, "shrink");
       if (status == 20) {
         core = failedParts(without);
         i = 0;
@@ -112,12 +143,12 @@ struct Search {
     return core;
   }
 
-  void minimise(const LowerBound& bound, std::int64_t untilMs) {
+  void minimise(const LowerBound& bound) {
     std::vector<int> allParts;
     for (int part = 0; part < static_cast<int>(model.parts.size()); ++part) {
       if (model.parts[part].periods > 0) allParts.push_back(part);
     }
-    int status = solve(completeAssumptions(allParts), untilMs);
+    int status = solve(completeAssumptions(allParts), tunables.proofConflicts, "complete");
     if (status == 10) {
       found();
       out.provenMinimum = true;
@@ -125,7 +156,7 @@ struct Search {
     }
     if (status != 20) return;
     std::vector<int> core = failedParts(allParts);
-    std::vector<int> explained = shrink(core, monitor.elapsedMs() + (untilMs - monitor.elapsedMs()) / 4);
+    std::vector<int> explained = shrink(core);
     std::vector<int> lessons;
     for (int part : explained) {
       int l = model.parts[part].lesson;
@@ -148,7 +179,7 @@ struct Search {
       std::vector<int> atLeast = totalizer(sat, soft, k + 1);
       std::vector<int> assumptions = completeAssumptions(others);
       if (static_cast<int>(atLeast.size()) > k) assumptions.push_back(-atLeast[k]);
-      status = solve(assumptions, untilMs);
+      status = solve(assumptions, tunables.proofConflicts, "lower bound");
       if (status == 10) {
         found();
         break;
@@ -167,20 +198,25 @@ struct Search {
 
   // Tightens the bound on `literals` while the solver finds better, starting from the
   // level's true value in the current timetable (the literals themselves may be set
-  // needlessly); leaves the bound reached in `fixedBounds`. False when time ran out.
-  bool improve(const std::vector<int>& literals, int (*measure)(const SoftProfile&),
-               std::vector<int>& fixedBounds, std::int64_t untilMs) {
+  // needlessly); leaves the bound reached in `fixedBounds`. A call that spends its conflict
+  // budget without an answer ends this goal. False when the limit or the user stopped it.
+  // `floor`: a value no timetable can go below (a counting bound), where the goal ends.
+  bool improve(const char* goal, const std::vector<int>& literals, int (*measure)(const SoftProfile&),
+               std::vector<int>& fixedBounds, int floor) {
     int value = measure(softProfile(model, current));
+    if (monitor.traces()) monitor.trace(std::string("goal ") + goal + " from " + std::to_string(value));
+    // The bound's counter grows with inputs times bound; past the cap it would cost more
+    // to build and to search than the goal is worth, and the local search has the goal.
+    if (static_cast<double>(literals.size()) * (value + 1) > tunables.satMaxCounterSize) return true;
     std::vector<int> atMost = totalizer(sat, literals, value + 1);
-    int step = std::max(1, value / 8);
-    while (value > 0) {
-      int target = std::max(0, value - step);
+    int step = std::max(1, (value - floor) / 8);
+    while (value > floor) {
+      int target = std::max(floor, value - step);
       std::vector<int> assumptions = fixedBounds;
       assumptions.push_back(-atMost[target]);  // at most `target`
-      // A call that finds nothing better for a while ends the polishing: the school is
-      // waiting, and the last few comfort points are rarely worth the minutes.
-      int status = solve(assumptions, std::min(untilMs, monitor.elapsedMs() + stallMs()));
-      if (status == 0) return false;
+      int status = solve(assumptions, stallBudget(), "improve");
+      if (status == 0 && monitor.shouldStop()) return false;
+      if (status == 0) break;
       if (status == 20) {
         if (step == 1) break;
         step = 1;
@@ -196,13 +232,18 @@ struct Search {
 
 }  // namespace
 
-bool worthBuilding(const Model& model, const Tunables& tunables, std::int64_t remainingMs) {
-  // Building the formula is not free (some 30 µs per period variable); when the time left
-  // would go mostly into building it, the heuristic's answer stands.
+bool worthBuilding(const Model& model, const Tunables& tunables, std::int64_t limitMs) {
+  // Building the formula is not free (some 30 µs per period variable); when the limit
+  // would go mostly into building it, the heuristic's answer stands. The decision looks
+  // at the limit, not the clock, so that it is the same on a loaded machine. A formula
+  // past the variable cap would also take more memory than a school's laptop has.
   std::int64_t variables = 0;
-  for (const Part& part : model.parts) variables += static_cast<std::int64_t>(model.days) * model.shiftPeriods(part.lesson);
+  for (const Part& part : model.parts) {
+    variables += static_cast<std::int64_t>(model.days) * model.shiftPeriods(part.lesson) * (part.inRoom ? 2 : 1);
+  }
+  if (variables > tunables.satMaxPeriodVariables) return false;
   const std::int64_t buildMs = variables * tunables.satBuildMicrosPerVariable / 1000;
-  return remainingMs >= 3 * buildMs + 200;
+  return limitMs >= 3 * buildMs + 200;
 }
 
 CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& start, const Tunables& tunables,
@@ -215,7 +256,7 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& start, const
     none.minimumUnplaced = heuristic.unplaced;
     return none;
   }
-  if (!worthBuilding(model, tunables, monitor.remainingMs())) {
+  if (!worthBuilding(model, tunables, monitor.deadlineMs())) {
     CpsatOutcome none;
     none.provenMinimum = heuristic.unplaced == bound.total;
     none.minimumUnplaced = heuristic.unplaced;
@@ -235,10 +276,7 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& start, const
     s.out.provenMinimum = true;
     for (const ShortGroup& g : bound.groups) s.out.issues.push_back({"warning", g.message});
   } else {
-    std::int64_t now = monitor.elapsedMs();
-    std::int64_t until = now + static_cast<std::int64_t>(static_cast<double>(monitor.deadlineMs() - now) *
-                                                          tunables.satShareForProof);
-    s.minimise(bound, until);
+    s.minimise(bound);
     if (s.out.provenMinimum && s.unplaced > 0) {
       for (const ShortGroup& g : bound.groups) s.out.issues.push_back({"warning", g.message});
     }
@@ -258,14 +296,41 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& start, const
     std::vector<int> atLeast = totalizer(s.sat, unplacedLits, s.unplaced + 1);
     if (static_cast<int>(atLeast.size()) > s.unplaced) fixedBounds.push_back(-atLeast[s.unplaced]);
   }
-  const std::int64_t until = monitor.deadlineMs();
-  bool going = s.solve(fixedBounds, until) == 10;
-  if (going) s.found();
-  if (going) going = s.improve(s.sat.gapLiterals(), [](const SoftProfile& f) { return f.gaps; }, fixedBounds, until);
-  if (going) {
-    going = s.improve(s.sat.doubleLiterals(), [](const SoftProfile& f) { return f.missingDoubles; }, fixedBounds, until);
+  if (monitor.traces()) {
+    monitor.trace("sat model: " + std::to_string(s.sat.variables()) + " variables, " +
+                  std::to_string(s.sat.clauses()) + " clauses");
   }
-  if (going) going = s.improve(s.sat.comfortLiterals(), [](const SoftProfile& f) { return f.comfort; }, fixedBounds, until);
+  bool going = s.solve(fixedBounds, s.stallBudget(), "first") == 10;
+  if (going) {
+    s.found();
+    // The goals are tightened from the better of the two timetables: the solver's first
+    // answer ignores them, the heuristic's may be far ahead.
+    if (heuristic < softProfile(model, s.current) && heuristic.unplaced <= s.unplaced) {
+      s.current = start;
+      s.unplaced = heuristic.unplaced;
+    }
+  }
+  using Measure = int (*)(const SoftProfile&);
+  struct Goal {
+    const char* name;
+    const std::vector<int>* literals;
+    Measure measure;
+    int floor;
+  };
+  const Goal goals[] = {
+      {"outside", &s.sat.outsideLiterals(), [](const SoftProfile& f) { return f.outside; }, outsideBound(model)},
+      {"gaps", &s.sat.gapLiterals(), [](const SoftProfile& f) { return f.gaps; }, 0},
+      {"doubles", &s.sat.doubleLiterals(), [](const SoftProfile& f) { return f.missingDoubles; }, 0},
+      {"comfort", &s.sat.comfortLiterals(), [](const SoftProfile& f) { return f.comfort; }, 0},
+  };
+  int fixedGoals = 0;
+  for (const Goal& g : goals) {
+    if (!going) break;
+    s.relax(fixedGoals);
+    going = s.improve(g.name, *g.literals, g.measure, fixedBounds, g.floor);
+    ++fixedGoals;
+  }
+  if (going) s.relax(fixedGoals);
 
   s.out.minimumUnplaced = s.unplaced;
   if (s.out.solutions > 0 && softProfile(model, s.current) <= heuristic) {

@@ -21,8 +21,9 @@ struct CpsatOutcome {
   std::vector<Issue> issues;   // the explanation of a proven shortfall
 };
 
-// Whether the optimising phase can do useful work in that time, building included.
-[[nodiscard]] bool worthBuilding(const Model& model, const Tunables& tunables, std::int64_t remainingMs);
+// Whether the optimising phase can do useful work within the search limit (monitor
+// clock), building included, and in bounded memory.
+[[nodiscard]] bool worthBuilding(const Model& model, const Tunables& tunables, std::int64_t limitMs);
 
 [[nodiscard]] CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& start,
                                     const Tunables& tunables, Monitor& monitor);

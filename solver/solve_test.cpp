@@ -104,7 +104,7 @@ TEST(Solve, PinnedPeriodsComeBackFixedAndBadPinsAreReported) {
   }
 }
 
-TEST(Solve, OverloadedTeacherLeavesTheProvenMinimumWithReasons) {
+TEST(Solve, OverloadedTeacherLeavesTheProvenMinimumWithTrueReasons) {
   TestProblem t(2);
   t.shift("m", 4).subject("s").subject("u");
   t.klass("a", "m").klass("b", "m").teacher("busy").teacher("other");
@@ -117,7 +117,10 @@ TEST(Solve, OverloadedTeacherLeavesTheProvenMinimumWithReasons) {
   EXPECT_EQ(o.unplaced.size(), 2u);
   EXPECT_TRUE(o.provenMinimum);
   for (const ResultUnplaced& u : o.unplaced) {
-    EXPECT_NE(u.message.find("Professor busy"), std::string::npos) << u.message;
+    // Wherever its class is free, the teacher teaches the other class.
+    EXPECT_EQ(u.message.rfind("Esta aula não cabe em nenhum tempo do turno: em cada um, ", 0), 0u) << u.message;
+    EXPECT_NE(u.message.find("Professor busy dá aula noutra turma"), std::string::npos) << u.message;
+    EXPECT_EQ(u.message.find("indisponível"), std::string::npos) << u.message;
     EXPECT_EQ(u.length, 1);
   }
   bool named = false;
@@ -126,28 +129,6 @@ TEST(Solve, OverloadedTeacherLeavesTheProvenMinimumWithReasons) {
                                   "disponíveis e máximo por dia): ficam pelo menos 2 por colocar.";
   }
   EXPECT_TRUE(named);
-}
-
-TEST(Solve, FullRoomIsNamedAndTheShortfallExplainedByTheCore) {
-  // Both lab teachers can only come in the first period: the lab takes one of them. No
-  // counting argument sees it; the unsatisfiable core does.
-  TestProblem t(1);
-  t.shift("m", 2).room("lab").subject("bio", false, "lab").subject("port");
-  t.klass("a", "m").klass("b", "m");
-  t.teacher("x", nlohmann::json::array({{0, "m", 1}})).teacher("y", nlohmann::json::array({{0, "m", 1}})).teacher("z");
-  t.lesson("a-bio", "a", "bio", "x", 1).lesson("b-bio", "b", "bio", "y", 1);
-  t.lesson("a-port", "a", "port", "z", 1).lesson("b-port", "b", "port", "z", 1);
-  Outcome o = solve(t);
-  ASSERT_EQ(o.unplaced.size(), 1u);
-  EXPECT_TRUE(o.provenMinimum);
-  EXPECT_NE(o.unplaced[0].message.find("a sala Sala lab está ocupada em todos os tempos possíveis"), std::string::npos)
-      << o.unplaced[0].message;
-  ASSERT_FALSE(o.issues.empty());
-  const std::string& core = o.issues.back().message;
-  EXPECT_NE(core.find("Turma a / Disciplina bio"), std::string::npos) << core;
-  EXPECT_NE(core.find("Turma b / Disciplina bio"), std::string::npos) << core;
-  EXPECT_EQ(core.find("port"), std::string::npos) << core;
-  EXPECT_NE(core.find("Sala especial: Sala lab."), std::string::npos) << core;
 }
 
 // Small schools whose answer is known by hand: the solver must find exactly it, or prove that
@@ -192,34 +173,6 @@ TEST(Solve, ADoubleNeverSpansTheBigBreak) {
   for (const ResultPlacement& g : o.placements) {
     EXPECT_EQ(g.length, 1) << "a block joined periods " << g.period + 1 << " and " << g.period + 2;
     EXPECT_TRUE(g.period == 1 || g.period == 2) << g.period;
-  }
-}
-
-TEST(Solve, ARoomForTwoTakesTwoClassesAtOnceAndNoMore) {
-  struct Case {
-    int periods;
-    const char* status;
-    std::size_t unplaced;
-  };
-  // Three classes need the laboratory once each: two periods are enough for a room of two;
-  // one period leaves one class out, and the solver proves that nothing better exists.
-  for (const Case& c : {Case{2, "complete", 0}, Case{1, "partial", 1}}) {
-    TestProblem t(1);
-    t.shift("m", c.periods).room("lab", 2);
-    t.subject("bio", false, "lab");
-    for (const char* k : {"a", "b", "c"}) {
-      t.klass(k, "m").teacher(std::string("t") + k).lesson(std::string(k) + "-bio", k, "bio", std::string("t") + k, 1);
-    }
-    Outcome o = solve(t);
-    EXPECT_EQ(o.status, c.status) << c.periods;
-    EXPECT_EQ(o.unplaced.size(), c.unplaced) << c.periods;
-    EXPECT_TRUE(o.provenMinimum) << c.periods;
-    std::map<int, int> inLab;
-    for (const ResultPlacement& g : o.placements) {
-      EXPECT_TRUE(g.room) << g.lesson;
-      ++inLab[static_cast<int>(g.period)];
-    }
-    for (const auto& [period, count] : inLab) EXPECT_LE(count, 2) << "period " << period;
   }
 }
 

@@ -16,8 +16,9 @@
 namespace quorvel::solver {
 
 // A lesson is taught in up to two parts: the periods that belong in its subject's special
-// room and the others. The solver never holds a room period outside the room: a period
-// the room cannot take stays unplaced, so that the director sees the shortage.
+// room and the others. Holding a room period in the room is a goal, not a rule: when the
+// room is full, a block of the room part may be held in the class's own room instead
+// (Block::outside), and the result says how many periods went there and why.
 struct Part {
   int lesson = 0;
   bool inRoom = false;
@@ -53,6 +54,7 @@ struct Block {
   int period = 0;
   int length = 1;
   bool fixed = false;  // holds a pinned period; never moved by the search
+  bool outside = false;  // a block of a room part held outside the room; uses no room
 };
 
 // Incremental occupancy of classes, teachers and rooms, with the daily counts. Every hard
@@ -63,15 +65,16 @@ class Assignment {
 
   const Model& model() const { return *model_; }
 
-  // Whether the block may be added as the timetable stands.
-  [[nodiscard]] bool fits(int part, int day, int period, int length) const;
+  // Whether the block may be added as the timetable stands. `outside`: a block of a room
+  // part held outside the room, which needs no room space.
+  [[nodiscard]] bool fits(int part, int day, int period, int length, bool outside = false) const;
   // The rules that do not depend on other blocks: shift bounds, breaks, availability.
   [[nodiscard]] bool fitsStatically(int part, int day, int period, int length) const;
   // Blocks to take out so that the block fits; false when a pinned block or a static rule
   // stands in the way. `out` is cleared first.
-  bool conflicts(int part, int day, int period, int length, std::vector<int>& out) const;
+  bool conflicts(int part, int day, int period, int length, std::vector<int>& out, bool outside = false) const;
 
-  int place(int part, int day, int period, int length, bool fixed);
+  int place(int part, int day, int period, int length, bool fixed, bool outside = false);
   void remove(int block);
 
   bool alive(int block) const { return alive_[block]; }
@@ -83,6 +86,8 @@ class Assignment {
   int placedOfPart(int part) const { return placedOfPart_[part]; }
   int placedOfLesson(int lesson) const;
   int unplacedPeriods() const;
+  // Periods of room parts held outside their room.
+  int outsidePeriods() const { return outside_; }
   int classAt(int classIndex, int globalSlot) const { return classAt_[classIndex * stride_ + globalSlot]; }
   int teacherAt(int teacher, int globalSlot) const { return teacherAt_[teacher * stride_ + globalSlot]; }
   int roomUse(int room, int globalSlot) const { return roomUse_[room * stride_ + globalSlot]; }
@@ -105,6 +110,7 @@ class Assignment {
   std::vector<int> roomUse_;    // number of in-room blocks
   std::vector<int> lessonDay_;
   std::vector<int> teacherDay_;
+  int outside_ = 0;
 };
 
 }  // namespace quorvel::solver

@@ -7,7 +7,6 @@ namespace {
 
 constexpr std::array kTunableTable{
     Tunable{"heuristic.attempts", 4, 1, 64, "randomised constructions, each followed by repair"},
-    Tunable{"heuristic.share", 0.35, 0.05, 0.9, "part of the time limit for the heuristic phase"},
     Tunable{"repair.stepsPerUnit", 60, 1, 10000, "ejection steps per block before giving up"},
     Tunable{"repair.splitAfter", 12, 1, 1000, "ejections after which a double becomes two singles"},
     Tunable{"polish.stepsPerBlock", 120, 0, 100000, "local-search moves per block after repair"},
@@ -15,22 +14,26 @@ constexpr std::array kTunableTable{
     Tunable{"cost.splitDouble", 30, 0, 100000, "a double-period subject taught as two singles"},
     Tunable{"cost.pref", 3, 0, 100000, "per period away from the subject's preferred end"},
     Tunable{"cost.spread", 8, 0, 100000, "a second period of the same lesson on one day"},
-    Tunable{"sat.proofShare", 0.5, 0.05, 1, "part of the remaining time for the minimum proof"},
+    Tunable{"cost.outside", 400, 0, 1000000, "one room period held outside its room"},
+    Tunable{"repair.outsideEjections", 3, 0, 1000, "ejections one block outside its room is worth"},
+    Tunable{"sat.proofConflicts", 400000, 1000, 100000000, "conflicts of the call for a complete timetable"},
     Tunable{"sat.coreShrinkCalls", 40, 0, 10000, "calls that shrink a shortfall's explanation"},
-    Tunable{"sat.stallSeconds", 3, 0.1, 3600, "seconds without improvement that end the soft goals"},
+    Tunable{"sat.coreShrinkConflicts", 5000, 100, 10000000, "conflicts of each shrinking call"},
+    Tunable{"sat.stallConflicts", 10000, 100, 100000000, "conflicts without improvement that end a soft goal"},
     Tunable{"sat.buildMicrosPerVariable", 30, 1, 10000, "expected microseconds of formula per period variable"},
+    Tunable{"sat.maxPeriodVariables", 2000000, 1000, 100000000, "largest formula built, in period variables"},
+    Tunable{"sat.maxCounterSize", 1000000, 1000, 1000000000, "largest soft-goal counter, inputs times bound"},
 };
 
 Tunables fromTable() {
-  auto v = [](std::string_view name) { return findTunable(name)->value; };
+  auto v = [](std::string_view name) { return static_cast<int>(findTunable(name)->value); };
   return Tunables{
-      static_cast<int>(v("heuristic.attempts")),   v("heuristic.share"),
-      static_cast<int>(v("repair.stepsPerUnit")),  static_cast<int>(v("repair.splitAfter")),
-      static_cast<int>(v("polish.stepsPerBlock")), static_cast<int>(v("cost.gap")),
-      static_cast<int>(v("cost.splitDouble")),     static_cast<int>(v("cost.pref")),
-      static_cast<int>(v("cost.spread")),          v("sat.proofShare"),
-      static_cast<int>(v("sat.coreShrinkCalls")), v("sat.stallSeconds"),
-      static_cast<int>(v("sat.buildMicrosPerVariable")),
+      v("heuristic.attempts"),       v("repair.stepsPerUnit"),    v("repair.splitAfter"),
+      v("polish.stepsPerBlock"),     v("cost.gap"),               v("cost.splitDouble"),
+      v("cost.pref"),                v("cost.spread"),            v("cost.outside"),
+      v("repair.outsideEjections"),  v("sat.proofConflicts"),     v("sat.coreShrinkCalls"),
+      v("sat.coreShrinkConflicts"),  v("sat.stallConflicts"),     v("sat.buildMicrosPerVariable"),
+      v("sat.maxPeriodVariables"),   v("sat.maxCounterSize"),
   };
 }
 

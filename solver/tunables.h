@@ -19,9 +19,11 @@ struct Tunable {
   std::string_view help;
 };
 
+// Every budget of a phase is counted in steps of that phase (moves, conflicts), never in
+// seconds: the same problem and seed then give the same timetable however loaded the
+// machine is. Only the user's time limit is wall clock.
 struct Tunables {
   int attempts;                 // constructive attempts of the heuristic phase
-  double heuristicShare;        // fraction of the time limit the heuristic phase may use
   int repairStepsPerUnit;       // ejection-chain steps per block before an attempt gives up
   int splitAfterEjections;      // a double block ejected this often is cut into two singles
   int polishStepsPerBlock;      // local-search moves per placed block after construction
@@ -29,10 +31,15 @@ struct Tunables {
   int splitDoubleWeight;        // cost of a double-period subject taught in two singles
   int prefWeight;               // cost per period away from the preferred end of the day
   int spreadWeight;             // cost of a second period of one lesson on the same day
-  double satShareForProof;      // fraction of the remaining time for proving the minimum
-  int coreShrinkCalls;
-  double satStallSeconds;
-  int satBuildMicrosPerVariable;  // expected cost of building the formula, to decide whether to start it       // an improving call that finds nothing for this long ends the phase          // solver calls spent shrinking the explanation of a shortfall
+  int outsideWeight;            // cost of one room period held outside its room
+  int outsideEjections;         // ejections a block outside its room is worth, in the repair
+  int proofConflicts;           // conflicts of the call that looks for a complete timetable
+  int coreShrinkCalls;          // solver calls spent shrinking the explanation of a shortfall
+  int coreShrinkConflicts;      // conflicts of each of those calls
+  int stallConflicts;           // an improving call that finds nothing within these ends the goal
+  int satBuildMicrosPerVariable;  // expected cost of building the formula, to decide whether to start it
+  int satMaxPeriodVariables;      // no formula with more period variables than this (memory)
+  int satMaxCounterSize;          // no bound on a soft goal whose counter exceeds inputs x bound
 };
 
 // The defaults, as listed in kTunableTable.
