@@ -39,9 +39,9 @@ struct Case {
   bool stopFirst = false;  // the stop file exists before the run starts
 };
 
-const std::string kSearchEnded = "O cálculo terminou antes de encontrar lugar para esta aula; tente com mais tempo.";
+const std::string kSearchEnded = ": O cálculo terminou antes de encontrar lugar para esta aula; tente com mais tempo.";
 const std::string kSearchEndedPair =
-    "O cálculo terminou antes de encontrar lugar para estas 2 aulas; tente com mais tempo.";
+    ": O cálculo terminou antes de encontrar lugar para estas 2 aulas; tente com mais tempo.";
 
 // One day of three periods; each class wants two laboratory periods and has one other lesson,
 // and each biology teacher misses a different period: the laboratory of one place can take
@@ -118,10 +118,15 @@ const Case kCases[] = {
     {"laboratory only at first", laboratoryOnlyAtFirst, "complete", {}, 1, true},
     {"room for two", roomForTwo, "complete", {}, 1, true},
     {"double left out", doubleLeftOut, "partial",
-     {{"a-mat", 2, "Estas 2 aulas não cabem em nenhum tempo do turno: em cada um, Professor t está indisponível."}},
+     {{"a-mat", 2,
+       "Turma a / Disciplina mat: Estas 2 aulas não cabem em nenhum tempo do turno: em cada um, Professor t está "
+       "indisponível."}},
      0, true},
     {"early stop", stoppedAtOnce, "partial",
-     {{"a-mat", 2, kSearchEndedPair}, {"a-mat", 2, kSearchEndedPair}, {"a-port", 1, kSearchEnded}}, 0, false, true},
+     {{"a-mat", 2, "Turma a / Disciplina mat" + kSearchEndedPair},
+      {"a-mat", 2, "Turma a / Disciplina mat" + kSearchEndedPair},
+      {"a-port", 1, "Turma a / Disciplina port" + kSearchEnded}},
+     0, false, true},
 };
 
 TEST(KnownAnswers, EachSmallSchoolGetsItsExactOutcome) {

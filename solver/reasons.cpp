@@ -24,7 +24,9 @@ std::string unplacedReason(const Assignment& a, int lesson, int periods) {
   const ProblemTeacher* t = l.teacher >= 0 ? &p.teachers[l.teacher] : nullptr;
   const int shiftPeriods = m.shiftPeriods(lesson);
   const bool one = periods == 1;
-  if (shiftPeriods == 0) return "O turno da turma " + p.classes[l.classIndex].name + " não tem tempos.";
+  // The application lists the reasons without their lessons: each one names its own.
+  const std::string label = p.lessonLabel(lesson) + ": ";
+  if (shiftPeriods == 0) return label + "O turno da turma " + p.classes[l.classIndex].name + " não tem tempos.";
 
   // Which rules block each period of the week; a period no rule blocks is still open.
   bool classBusy = false, away = false, teacherBusy = false, lessonFull = false, teacherFull = false;
@@ -49,7 +51,7 @@ std::string unplacedReason(const Assignment& a, int lesson, int periods) {
     }
   }
   if (open) {
-    return std::string("O cálculo terminou antes de encontrar lugar para ") +
+    return label + "O cálculo terminou antes de encontrar lugar para " +
            (one ? "esta aula" : "estas " + std::to_string(periods) + " aulas") + "; tente com mais tempo.";
   }
   std::vector<std::string> rules;
@@ -60,7 +62,7 @@ std::string unplacedReason(const Assignment& a, int lesson, int periods) {
     rules.push_back("a turma já tem nesse dia o máximo de " + std::to_string(l.dailyLimit) + " tempos desta disciplina");
   }
   if (teacherFull) rules.push_back(t->name + " já tem nesse dia o máximo de " + std::to_string(t->maxPerDay) + " tempos");
-  return std::string(one ? "Esta aula não cabe" : "Estas " + std::to_string(periods) + " aulas não cabem") +
+  return label + (one ? "Esta aula não cabe" : "Estas " + std::to_string(periods) + " aulas não cabem") +
          " em nenhum tempo do turno: em cada um, " + either(rules) + ".";
 }
 

@@ -6,7 +6,7 @@
 // teacher already has its daily maximum on that day. The reason names exactly the rules
 // that block some period, and together they block all of them. When some period is not
 // blocked at all, no rule explains the shortfall: the search ended before it got there,
-// and the reason says so.
+// and the reason says so. Each reason starts with its lesson's label.
 //
 //   std::string why = unplacedReason(assignment, lesson, 2);  // a double left out
 #pragma once

@@ -118,7 +118,10 @@ TEST(Solve, OverloadedTeacherLeavesTheProvenMinimumWithTrueReasons) {
   EXPECT_TRUE(o.provenMinimum);
   for (const ResultUnplaced& u : o.unplaced) {
     // Wherever its class is free, the teacher teaches the other class.
-    EXPECT_EQ(u.message.rfind("Esta aula não cabe em nenhum tempo do turno: em cada um, ", 0), 0u) << u.message;
+    EXPECT_EQ(u.message.rfind(u.lesson == "a-s" ? "Turma a / Disciplina s: " : "Turma b / Disciplina s: ", 0), 0u)
+        << u.message;
+    EXPECT_NE(u.message.find(": Esta aula não cabe em nenhum tempo do turno: em cada um, "), std::string::npos)
+        << u.message;
     EXPECT_NE(u.message.find("Professor busy dá aula noutra turma"), std::string::npos) << u.message;
     EXPECT_EQ(u.message.find("indisponível"), std::string::npos) << u.message;
     EXPECT_EQ(u.length, 1);

@@ -246,12 +246,15 @@ describe('a página Horário', () => {
     await startGeneration('Gerar horário');
     await app.waitForText('Horário parcial', { timeout: RUN_WAIT });
     const missing = await app.find(byRole('region', 'Aulas por colocar'));
-    await app.find(byText(/^Aulas por colocar \(5 tempos\) — pode colocá-las à mão no editor, por turma$/, { within: missing }));
+    // The overloaded teacher leaves three periods out; the laboratory's shortage is held in
+    // the classes' rooms instead, so it leaves none.
+    await app.find(byText(/^Aulas por colocar \(3 tempos\) — pode colocá-las à mão no editor, por turma$/, { within: missing }));
     await app.waitForText('Está provado que, com estes dados, não é possível colocar mais aulas sem quebrar regras.');
-    await app.click(byRole('button', 'Mostrar as outras 4'));
+    await app.click(byRole('button', 'Mostrar as outras 2'));
     const reasons = await missing.getText();
-    assert.match(reasons, /Carlota Uamusse Langa já tem aulas ou está indisponível/);
-    assert.match(reasons, /a sala Laboratório de Ciências está ocupada/);
+    assert.equal((reasons.match(/Esta aula não cabe em nenhum tempo do turno: em cada um, /g) ?? []).length, 3, reasons);
+    assert.match(reasons, /Carlota Uamusse Langa dá aula noutra turma/);
+    assert.doesNotMatch(reasons, /Laboratório/);
     await app.find(byRole('button', 'Mostrar menos'));
     await app.screenshot('horario-05-parcial');
   });
