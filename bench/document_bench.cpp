@@ -10,8 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/large_school.h"
+#include "core/edit/actions.h"
 #include "core/edit/store.h"
 #include "core/model/document_format.h"
+#include "core/model/study_plan.h"
 #include "core/wasm/api.h"
 #include "core/wasm/api_document.h"
 
@@ -193,6 +195,17 @@ const HistoryEdit kHistoryEdits[] = {
        doc.teachers[step % doc.teachers.size()].unavailable.push_back("5|x|" + std::to_string(step));
      }},
     {"school_name", [](SchoolDocument& doc, std::size_t step) { doc.school.name = "Escola " + std::to_string(step); }},
+    // A study-plan cell as the plan screen sets it: the lessons follow the plan again.
+    {"plan_hours_action", [](SchoolDocument& doc, std::size_t step) {
+       const PlanRow& row = doc.plan.rows[step % doc.plan.rows.size()];
+       (void)applyAction(doc, {{"type", "plan.setHours"}, {"subjectId", row.subjectId},
+                               {"columnId", doc.plan.columns[step % doc.plan.columns.size()].id},
+                               {"value", 1 + static_cast<int>(step % 2)}});
+     }},
+    {"subject_name_action", [](SchoolDocument& doc, std::size_t step) {
+       (void)applyAction(doc, {{"type", "subject.set"}, {"id", doc.subjects[step % doc.subjects.size()].id},
+                               {"field", "name"}, {"value", "Disciplina " + std::to_string(step)}});
+     }},
 };
 
 // Heap held by the store with a full history: the large school (its 3 MB logo included)
@@ -204,6 +217,9 @@ void BM_HistoryMemory(benchmark::State& state) {
     double before = heapMegabytes();
     DocumentStore store;
     store.open(makeLargeSchool(), "/home/ana/escola.horario");
+    // The generated lessons do not follow the plan; the first synchronisation of a plan edit
+    // rewrites most of them once. Steady editing is what is measured, so let that happen first.
+    store.update([](SchoolDocument& doc) { doc.lessons = syncLessons(doc).lessons; });
     double opened = heapMegabytes();
     for (std::size_t step = 0; step < 100; ++step) store.update([&](SchoolDocument& doc) { kind.edit(doc, step); });
     double full = heapMegabytes();
