@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,10 +44,11 @@ class Generate : public ::testing::Test {
     std::ifstream file(schoolPath, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
   }
-  // Runs the program with its backups kept in the test's folder; gives the exit status.
-  int run(const std::string& args, std::string& output) const {
+  // Runs the program with its backups kept in the test's folder; gives the exit status. The
+  // output is standard output, followed by standard error when asked for.
+  int run(const std::string& args, std::string& output, bool withErrors = false) const {
     const std::string command = "XDG_DATA_HOME='" + (dir / "dados").string() + "' " + QUORVEL_CLI_BINARY + " " +
-                                args + " 2>/dev/null";
+                                args + (withErrors ? " 2>&1" : " 2>/dev/null");
     FILE* pipe = ::popen(command.c_str(), "r");
     char buffer[4096];
     output.clear();
@@ -110,6 +112,40 @@ TEST_F(Generate, DataWithErrorsExitsWithOneAndWritesNothing) {
   EXPECT_EQ(run("generate '" + schoolPath + "'", output), 1);
   EXPECT_EQ(schoolText(), before);
   EXPECT_FALSE(fs::exists(dir / "dados"));
+}
+
+// Schools a screen never produces but a file can hold: each either reaches the solver mended
+// or stops at the validation with a plain message, never at the solver's own complaint.
+TEST_F(Generate, DataTheSolverWouldRefuseIsMendedOrStoppedByTheValidation) {
+  const struct {
+    const char* label;
+    std::function<void(SchoolDocument&)> change;
+    int status;
+    std::string line;  // one whole line of what the program prints
+  } cases[] = {
+      {"a removed special room", [](SchoolDocument& d) { d.rooms.clear(); }, 0,
+       "Horário gravado em @: 33 / 33 tempos colocados."},
+      {"a time limit below the range", [](SchoolDocument& d) { d.rules.timeLimit = 0; }, 0,
+       "Horário gravado em @: 33 / 33 tempos colocados."},
+      {"a negative number of periods", [](SchoolDocument& d) { d.lessons[0].hoursOverride = -3; }, 1,
+       "erro\tatribuicoes\tMatemática na turma 8A: -3 tempos semanais; o número de tempos não pode ser negativo."},
+      {"two lessons with one id", [](SchoolDocument& d) { d.lessons[1].id = d.lessons[0].id; }, 1,
+       "erro\tatribuicoes\tAtribuições: há registos com o mesmo identificador interno «8A-mat» (Matemática na "
+       "turma 8A, Física na turma 8A). Apague-os e volte a criá-los."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    SchoolDocument doc = testing::testSchool();
+    doc.school.name = "Escola Secundária de Teste";
+    c.change(doc);
+    std::ofstream(schoolPath, std::ios::binary | std::ios::trunc) << serialiseDocument(doc);
+    std::string output;
+    EXPECT_EQ(run("generate '" + schoolPath + "'", output, true), c.status) << output;
+    std::string expected = c.line;
+    if (const size_t at = expected.find('@'); at != std::string::npos) expected.replace(at, 1, schoolPath);
+    EXPECT_NE(("\n" + output).find("\n" + expected + "\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Problema inválido"), std::string::npos) << output;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/model/calendar.h"
 #include "core/model/collate.h"
+#include "core/model/record_checks.h"
 #include "core/model/study_plan.h"
 
 namespace quorvel {
@@ -251,7 +252,9 @@ std::vector<DataIssue> validateDocument(const SchoolDocument& doc) {
   checkClasses(doc, index, periods, shiftById, out);
   checkLessons(doc, index, out);
   checkTeacherLoads(doc, index, out);
-  return out.take();
+  std::vector<DataIssue> issues = out.take();
+  appendRecordChecks(doc, issues);
+  return issues;
 }
 
 }  // namespace quorvel

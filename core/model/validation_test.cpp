@@ -242,6 +242,8 @@ TEST(ValidateDocument, EachRuleWithItsExactMessage) {
          d.lessons.push_back(d.lessons[0]);
          d.lessons.push_back(d.lessons[0]);
          d.lessons.push_back(d.lessons[3]);
+         // Repeated subjects, each its own record with its own id.
+         for (std::size_t i = d.lessons.size() - 3; i < d.lessons.size(); ++i) d.lessons[i].id += "-" + std::to_string(i);
          for (Lesson& l : d.lessons) l.hoursOverride = 1;
        },
        {{E, "atribuicoes", "Há 2 disciplina(s) repetida(s) na mesma turma."}}},

@@ -1,8 +1,10 @@
 #include "core/timetable/problem.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_set>
 
+#include "core/model/record_checks.h"
 #include "core/model/study_plan.h"
 #include "core/timetable/json_text.h"
 
@@ -76,6 +78,17 @@ std::vector<ProblemUnavailable> unavailableOf(const Teacher& teacher, const DayN
 
 bool hasSpecialRoom(const Subject& subject) { return subject.roomId && !subject.roomId->empty(); }
 
+}  // namespace
+
+double solverTimeLimit(double seconds) {
+  // The editor keeps the limit in this range; a file written elsewhere may not, and the
+  // solver must neither stop at once nor run for days.
+  if (!(seconds >= kMinTimeLimit)) return kMinTimeLimit;  // NaN too
+  return std::min(seconds, kMaxTimeLimit);
+}
+
+namespace {
+
 std::vector<ProblemPin> pinsOf(const SchoolDocument& doc, bool keepLocked, const DayNumbers& days) {
   struct Raw {
     const std::string* lesson;
@@ -118,9 +131,17 @@ SolverProblem buildSolverProblem(const SchoolDocument& doc, ProblemOptions optio
 
   problem.shifts.reserve(doc.shifts.size());
   for (const Shift& s : doc.shifts) problem.shifts.push_back({s.id, s.name, shiftPeriods(s)});
+  // A subject whose special room has been removed is taught in the class's own room: the
+  // problem names no room for it, as it would for a subject that never had one.
+  std::unordered_set<std::string_view> roomIds;
+  for (const Room& r : doc.rooms) roomIds.insert(r.id);
+  const auto roomOf = [&roomIds](const Subject& s) -> std::optional<std::string> {
+    if (!hasSpecialRoom(s) || !roomIds.contains(*s.roomId)) return std::nullopt;
+    return s.roomId;
+  };
   problem.subjects.reserve(doc.subjects.size());
   for (const Subject& s : doc.subjects) {
-    problem.subjects.push_back({s.id, s.name, s.maxPerDay, s.isDouble, s.roomId, s.pref});
+    problem.subjects.push_back({s.id, s.name, s.maxPerDay, s.isDouble, roomOf(s), s.pref});
   }
   problem.rooms.reserve(doc.rooms.size());
   for (const Room& r : doc.rooms) problem.rooms.push_back({r.id, r.name, r.capacity});
@@ -138,7 +159,7 @@ SolverProblem buildSolverProblem(const SchoolDocument& doc, ProblemOptions optio
     if (hours <= 0) continue;
     const Subject* subject = index.findSubject(lesson.subjectId);
     std::optional<Whole> roomHours;
-    if (subject && hasSpecialRoom(*subject)) roomHours = subject->roomHours;
+    if (subject && roomOf(*subject)) roomHours = subject->roomHours;
     problem.lessons.push_back({lesson.id, lesson.classId, lesson.subjectId,
                                lesson.teacherId.value_or(std::string()), hours, roomHours});
   }
@@ -146,7 +167,7 @@ SolverProblem buildSolverProblem(const SchoolDocument& doc, ProblemOptions optio
   problem.fixed = pinsOf(doc, options.keepLocked, days);
   const Rules& r = doc.rules;
   problem.settings = {r.maxPerDayDefault, r.teacherMaxPerDay, r.teacherMaxPerWeek,
-                      r.maxGapConsecutive, r.timeLimit, r.seed};
+                      r.maxGapConsecutive, solverTimeLimit(r.timeLimit), r.seed};
   return problem;
 }
 

@@ -97,6 +97,10 @@ struct SolverProblem {
   ProblemSettings settings;
 };
 
+// The time limit the solver is given: a document's rules.timeLimit outside 10..3600 seconds
+// (only a file written elsewhere can hold one) is brought to the nearer end.
+[[nodiscard]] double solverTimeLimit(double seconds);
+
 struct ProblemOptions {
   bool keepLocked = false;  // pin the periods of the locked placements too
 };

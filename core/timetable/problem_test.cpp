@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/timetable/json_text.h"
 #include "core/timetable/signature.h"
 #include "core/timetable/test_school.h"
@@ -51,6 +53,23 @@ TEST(SolverProblem, WritesTheCompactTextMemberByMember) {
             R"("lessons":[{"id":"L1","class":"8A","subject":"fis","teacher":"rui","hours":2,"roomHours":1}],)"
             R"("fixed":[{"lesson":"L1","day":0,"period":1}],"settings":{"maxPerDayDefault":2,)"
             R"("teacherMaxPerDay":7,"teacherMaxPerWeek":24,"maxGapConsecutive":10,"timeLimit":12.5,"seed":1}})");
+}
+
+TEST(SolverProblem, MendsWhatOnlyAFileWrittenElsewhereCanHold) {
+  // A removed special room: the subject is taught in the class's room, all its periods there.
+  SchoolDocument d = tinySchool();
+  d.rooms.clear();
+  SolverProblem p = buildSolverProblem(d);
+  EXPECT_EQ(p.subjects[0].room, std::nullopt);
+  EXPECT_EQ(p.lessons[0].roomHours, std::nullopt);
+
+  // The time limit within the range the editor keeps.
+  for (const auto& [given, used] : {std::pair{2.5, 10.0}, std::pair{-4.0, 10.0}, std::pair{10.0, 10.0},
+                                    std::pair{12.5, 12.5}, std::pair{3600.0, 3600.0}, std::pair{1e16, 3600.0},
+                                    std::pair{std::numeric_limits<double>::quiet_NaN(), 10.0}}) {
+    d.rules.timeLimit = given;
+    EXPECT_EQ(buildSolverProblem(d).settings.timeLimit, used) << given;
+  }
 }
 
 TEST(SolverProblem, DefaultMorningShiftPeriodsAndEmptyListsForUnusableShifts) {
