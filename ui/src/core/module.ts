@@ -1,5 +1,6 @@
 // The typed face of the core's single entry point, Module.call(name, argsJson).
 import createCore from 'quorvel-core';
+import type { PrintChoices, PrintOptions, PrintSelection, SheetSet } from '../reports/sheetTypes';
 import type {
   Action,
   AreaEntry,
@@ -109,6 +110,9 @@ export interface CoreCalls {
   'timetable.signature': { args: NoArgs; value: string | null };
   'timetable.summary': { args: NoArgs; value: TimetableSummary | null };
   'timetable.verify': { args: NoArgs; value: Conflict[] };
+  'reports.sheets': { args: { selection: PrintSelection; options: PrintOptions }; value: SheetSet };
+  'reports.exportFileName': { args: { label: string; extension: 'pdf' | 'xlsx' }; value: string };
+  'reports.choices': { args: NoArgs; value: PrintChoices };
 }
 
 export type CoreCallName = keyof CoreCalls;

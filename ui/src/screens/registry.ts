@@ -6,6 +6,7 @@ import { CalendarScreen } from './calendario/CalendarScreen';
 import { SubjectsScreen } from './disciplinas/SubjectsScreen';
 import { SchoolScreen } from './escola/SchoolScreen';
 import { HorarioScreen } from './horario/HorarioScreen';
+import { PrintScreen } from './impressao/PrintScreen';
 import { PlanScreen } from './plano/PlanScreen';
 import { VerificationScreen } from './verification/VerificationScreen';
 
@@ -21,4 +22,5 @@ export const SCREENS: Partial<Record<PageKey, ComponentType<ScreenProps>>> = {
   plano: PlanScreen,
   verificacao: VerificationScreen,
   horario: HorarioScreen,
+  impressao: PrintScreen,
 };
