@@ -215,7 +215,8 @@ function gridBody(sheet: GridSheet, cx: PdfContext, width: number, available: nu
         } as TableCell);
       }
       const block: Content[] = [
-        { table: { widths, heights: [fit.minRowHeight], body: [body] }, layout: layoutOf(0, 0.8) },
+        // The rule under the row counts in its height.
+        { table: { widths, heights: [fit.minRowHeight - 0.8], body: [body] }, layout: layoutOf(0, 0.8) },
       ];
       if (row.breakAfter !== null) {
         block.push({
@@ -333,7 +334,7 @@ function matrixBody(sheet: MatrixSheet, cx: PdfContext, width: number, available
     });
     if (body.length > 0) {
       out.push({
-        table: { widths, heights: fit.rowHeight, body, dontBreakRows: true },
+        table: { widths, heights: fit.rowHeight - 0.5, body, dontBreakRows: true },
         layout: {
           hLineWidth: (i) => (i === 0 ? 0 : 0.5),
           vLineWidth: vLine,

@@ -4,7 +4,7 @@ import { Group, Text } from '@mantine/core';
 import { useEffect, useRef, useState } from 'react';
 import type { PreviewDocument } from '../../reports/preview';
 
-export function PreviewPanel({ preview }: { preview: PreviewDocument }) {
+export function PreviewPanel({ preview, onFirstPage }: { preview: PreviewDocument; onFirstPage?: () => void }) {
   const frame = useRef<HTMLDivElement | null>(null);
   const canvases = useRef<(HTMLCanvasElement | null)[]>([]);
   const [drawn, setDrawn] = useState(0);
@@ -23,12 +23,16 @@ export function PreviewPanel({ preview }: { preview: PreviewDocument }) {
           // A closed document stops the drawing; nothing to show then.
           return;
         }
-        if (!cancelled) setDrawn(n);
+        if (cancelled) return;
+        setDrawn(n);
+        if (n === 1) onFirstPage?.();
       }
     })();
     return () => {
       cancelled = true;
     };
+    // Drawing starts again only for another document.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [preview]);
 
   const pages = Array.from({ length: preview.pageCount }, (_, i) => i);

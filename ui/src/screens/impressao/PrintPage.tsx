@@ -8,6 +8,7 @@ import { useStoreView } from '../../core/useStore';
 import type { SettingsStorage } from '../../frame/recentFiles';
 import type { PreviewDocument } from '../../reports/preview';
 import type { PrintChoices, PrintOptions, PrintSchool, PrintSelection, SheetSet } from '../../reports/sheetTypes';
+import { measureSince, timed, timedAsync } from '../../reports/timing';
 import { PageHeader, Panel, ScreenBody } from '../shared';
 import { exportSheets, EXPORT_FAILED_TITLE, type ExportFormat, type ExportServices, type Writers } from './exportFlow';
 import { ChoiceFields, OptionFields, type ClassOption } from './PrintFields';
@@ -59,7 +60,7 @@ export function PrintPage({ store, storage, services, writers }: PrintPageProps)
   const [selection, setSelection] = useState<PrintSelection>(initialSelection);
   const [options, setOptions] = useState<PrintOptions>(() => readPrintOptions(storage));
   const [running, setRunning] = useState<'preview' | ExportFormat | null>(null);
-  const [preview, setPreview] = useState<{ document: PreviewDocument; key: string } | null>(null);
+  const [preview, setPreview] = useState<{ document: PreviewDocument; key: string; shown: number } | null>(null);
   const previewRef = useRef<PreviewDocument | null>(null);
 
   const revision = state.revision;
@@ -88,7 +89,7 @@ export function PrintPage({ store, storage, services, writers }: PrintPageProps)
   const blocked = needsTimetable(selection.kind) && !hasTimetable;
   const sheetSet = useMemo(() => {
     if (!doc || blocked) return EMPTY_SET;
-    const reply = store.query('reports.sheets', { selection, options });
+    const reply = timed('folhas', () => store.query('reports.sheets', { selection, options }));
     return reply.ok ? reply.value : EMPTY_SET;
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [store, doc, revision, selection, options, blocked]);
@@ -110,7 +111,7 @@ export function PrintPage({ store, storage, services, writers }: PrintPageProps)
   };
 
   // The preview's memory is released when it is replaced or the page is left.
-  const replacePreview = useCallback((next: { document: PreviewDocument; key: string } | null) => {
+  const replacePreview = useCallback((next: { document: PreviewDocument; key: string; shown: number } | null) => {
     void previewRef.current?.close();
     previewRef.current = next?.document ?? null;
     setPreview(next);
@@ -129,9 +130,10 @@ export function PrintPage({ store, storage, services, writers }: PrintPageProps)
       if (action === 'preview') {
         const key = previewKey;
         try {
-          const loaded = await writers();
-          const bytes = await loaded.makePdf(school(), sheetSet.sheets, printOptions);
-          replacePreview({ document: await loaded.openPreview(bytes), key });
+          const loaded = await timedAsync('modulo', writers);
+          const bytes = await timedAsync('pdf', () => loaded.makePdf(school(), sheetSet.sheets, printOptions));
+          const shown = performance.now();
+          replacePreview({ document: await loaded.openPreview(bytes), key, shown });
         } catch (error) {
           services.notifyFailure(EXPORT_FAILED_TITLE, error instanceof Error ? error.message : String(error));
         }
@@ -236,7 +238,7 @@ export function PrintPage({ store, storage, services, writers }: PrintPageProps)
                 A pré-visualização não corresponde às últimas escolhas: carregue de novo em Pré-visualizar.
               </Text>
             )}
-            {preview && <PreviewPanel preview={preview.document} />}
+            {preview && <PreviewPanel preview={preview.document} onFirstPage={() => measureSince('previsualizacao', preview.shown)} />}
           </Stack>
         </Panel>
       </Stack>

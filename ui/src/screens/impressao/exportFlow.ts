@@ -4,6 +4,7 @@
 import type { SettingsStorage } from '../../frame/recentFiles';
 import type { Invoke, SaveFileOptions } from '../../host';
 import { bytesToBase64 } from '../../reports/base64';
+import { timedAsync } from '../../reports/timing';
 import type { PrintOptions, PrintSchool, ReportSheet } from '../../reports/sheetTypes';
 import { proposedPath, readExportFolder, rememberExportFolder, withExtension } from './printSettings';
 
@@ -51,10 +52,10 @@ export async function exportSheets(request: ExportRequest, services: ExportServi
   const spec = FORMATS[format];
   let path: string;
   try {
-    const writers = await services.writers();
+    const writers = await timedAsync('modulo', () => services.writers());
     const write = format === 'pdf' ? writers.makePdf : writers.makeXlsx;
     if (!write) throw new Error('A exportação para Excel não está disponível.');
-    const bytes = await write(school, sheets, options);
+    const bytes = await timedAsync(format, () => write(school, sheets, options));
     const chosen = await services.saveFileDialog({
       title: spec.dialogTitle,
       defaultPath: proposedPath(readExportFolder(services.storage), fileName),
