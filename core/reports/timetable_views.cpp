@@ -1,0 +1,475 @@
+#include "core/reports/timetable_views.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/model/calendar.h"
+#include "core/model/collate.h"
+#include "core/model/study_plan.h"
+#include "core/reports/queries.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr const char* kNoSubjectColour = "#777";
+constexpr std::size_t kShownSubstitutes = 12;
+
+// Records by id, and the days and periods every view lays out.
+struct Lookup {
+  const SchoolDocument& doc;
+  std::unordered_map<std::string_view, const Lesson*> lessons;
+  std::unordered_map<std::string_view, const SchoolClass*> classes;
+  std::unordered_map<std::string_view, const Subject*> subjects;
+  std::unordered_map<std::string_view, const Teacher*> teachers;
+  std::unordered_map<std::string_view, const Shift*> shifts;
+  std::vector<int> days;
+
+  explicit Lookup(const SchoolDocument& d) : doc(d), days(activeDays(d)) {
+    for (const Lesson& l : d.lessons) lessons.emplace(l.id, &l);
+    for (const SchoolClass& c : d.classes) classes.emplace(c.id, &c);
+    for (const Subject& s : d.subjects) subjects.emplace(s.id, &s);
+    for (const Teacher& t : d.teachers) teachers.emplace(t.id, &t);
+    for (const Shift& s : d.shifts) shifts.emplace(s.id, &s);
+  }
+
+  template <typename Map>
+  static auto find(const Map& map, std::string_view id) -> typename Map::mapped_type {
+    const auto it = map.find(id);
+    return it == map.end() ? nullptr : it->second;
+  }
+  const Lesson* lesson(std::string_view id) const { return find(lessons, id); }
+  const SchoolClass* schoolClass(std::string_view id) const { return find(classes, id); }
+  const Subject* subject(std::string_view id) const { return find(subjects, id); }
+  const Teacher* teacher(const std::optional<std::string>& id) const { return id ? find(teachers, *id) : nullptr; }
+  const Shift* shift(std::string_view id) const { return find(shifts, id); }
+
+  // The class of a placement's lesson, when both exist.
+  const SchoolClass* classOf(const Placement& p) const {
+    const Lesson* l = lesson(p.lessonId);
+    return l ? schoolClass(l->classId) : nullptr;
+  }
+
+  std::vector<std::string> dayNames() const {
+    std::vector<std::string> names;
+    for (int d : days) names.push_back(doc.days[static_cast<std::size_t>(d)].name);
+    return names;
+  }
+};
+
+std::string subjectShort(const Subject* s) {
+  if (!s) return "";
+  return !s->shortName.empty() ? s->shortName : s->code;
+}
+
+std::vector<ViewRow> rowsOf(const Shift& shift) {
+  std::vector<ViewRow> rows;
+  const std::vector<PeriodSlot> slots = shiftPeriods(shift);
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    rows.push_back({std::to_string(i + 1) + ".º", formatTime(slots[i].start) + "\u2013" + formatTime(slots[i].end),
+                    formatTime(slots[i].start)});
+  }
+  return rows;
+}
+
+template <typename Cell>
+std::vector<std::vector<Cell>> emptyCells(std::size_t rows, std::size_t columns) {
+  return std::vector<std::vector<Cell>>(rows, std::vector<Cell>(columns));
+}
+
+// Column of a document day among the active days; -1 when the day is not shown.
+int columnOf(const Lookup& look, Whole day) {
+  const auto it = std::find(look.days.begin(), look.days.end(), static_cast<int>(day));
+  return it == look.days.end() ? -1 : static_cast<int>(it - look.days.begin());
+}
+
+// Calls visit(row, column) for every shown cell a placement covers within `rows` periods.
+template <typename Visit>
+void forCovered(const Lookup& look, const Placement& p, std::size_t rows, Visit visit) {
+  const int column = columnOf(look, p.day);
+  if (column < 0) return;
+  for (Whole k = 0; k < p.length; ++k) {
+    const Whole row = p.period + k;
+    if (row >= 0 && static_cast<std::size_t>(row) < rows) visit(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
+  }
+}
+
+LessonTag tagOf(const Subject* subject, std::string bottom) {
+  return {subjectShort(subject), std::move(bottom), subject ? subject->color : kNoSubjectColour};
+}
+
+// The first `count` UTF-8 characters of a text.
+std::string firstCharacters(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t seen = 0; end < text.size() && seen < count; ++seen) {
+    ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  return std::string(text.substr(0, end));
+}
+
+}  // namespace
+
+std::string boardLabel(std::string_view label) {
+  std::string text(label);
+  if (const std::size_t dot = text.find('.'); dot != std::string::npos) text.erase(dot, 1);
+  return firstCharacters(text, 5);
+}
+
+TeacherView teacherView(const SchoolDocument& doc, const std::vector<Placement>& placements,
+                        std::string_view teacherId) {
+  const Lookup look(doc);
+  TeacherView view;
+  std::vector<const Placement*> own;
+  for (const Placement& p : placements) {
+    const Lesson* l = look.lesson(p.lessonId);
+    if (l && l->teacherId && *l->teacherId == teacherId) {
+      view.weekly += p.length;
+      own.push_back(&p);
+    }
+  }
+  for (const Shift& shift : doc.shifts) {
+    TeacherTable table;
+    table.shiftName = shift.name;
+    table.rows = rowsOf(shift);
+    table.cells = emptyCells<TeacherCell>(table.rows.size(), look.days.size());
+    bool any = false;
+    for (const Placement* p : own) {
+      const SchoolClass* c = look.classOf(*p);
+      if (!c || c->shiftId != shift.id) continue;
+      any = true;
+      const Subject* subject = look.subject(look.lesson(p->lessonId)->subjectId);
+      forCovered(look, *p, table.rows.size(), [&](std::size_t row, std::size_t column) {
+        TeacherCell& cell = table.cells[row][column];
+        cell.tags.push_back(tagOf(subject, c->name));
+        cell.clash = cell.tags.size() > 1;
+      });
+    }
+    if (any) view.tables.push_back(std::move(table));
+  }
+  return view;
+}
+
+std::vector<SpecialRoomView> specialRoomsView(const SchoolDocument& doc, const std::vector<Placement>& placements) {
+  const Lookup look(doc);
+  std::vector<SpecialRoomView> views;
+  for (const Room& room : doc.rooms) {
+    SpecialRoomView view;
+    view.name = room.name;
+    view.capacityLine = "(lotação " + std::to_string(room.capacity) + " turma" + (room.capacity > 1 ? "s" : "") + ")";
+    std::vector<const Placement*> inRoom;
+    for (const Placement& p : placements) {
+      const Lesson* l = look.lesson(p.lessonId);
+      const Subject* s = l ? look.subject(l->subjectId) : nullptr;
+      if (s && s->roomId == room.id && countsInRoom(doc, p)) inRoom.push_back(&p);
+    }
+    for (const Shift& shift : doc.shifts) {
+      TextTable table;
+      table.shiftName = shift.name;
+      table.rows = rowsOf(shift);
+      table.cells = emptyCells<TextCell>(table.rows.size(), look.days.size());
+      bool any = false;
+      for (const Placement* p : inRoom) {
+        const SchoolClass* c = look.classOf(*p);
+        if (!c || c->shiftId != shift.id) continue;
+        any = true;
+        forCovered(look, *p, table.rows.size(), [&](std::size_t row, std::size_t column) {
+          TextCell& cell = table.cells[row][column];
+          cell.lines.push_back(c->name);
+          cell.over = static_cast<Whole>(cell.lines.size()) > room.capacity;
+        });
+      }
+      if (any) view.tables.push_back(std::move(table));
+    }
+    views.push_back(std::move(view));
+  }
+  return views;
+}
+
+std::vector<SubjectChoice> offeredSubjects(const SchoolDocument& doc) {
+  std::unordered_set<std::string_view> used;
+  for (const Lesson& l : doc.lessons) used.insert(l.subjectId);
+  std::vector<SubjectChoice> out;
+  for (const Subject& s : doc.subjects) {
+    if (used.count(s.id)) out.push_back({s.id, s.code + " — " + s.name});
+  }
+  return out;
+}
+
+std::vector<AreaChoice> offeredAreas(const SchoolDocument& doc) {
+  std::unordered_set<std::string> offered;
+  for (const SubjectChoice& s : offeredSubjects(doc)) offered.insert(s.id);
+  std::vector<AreaChoice> out;
+  for (const std::string& area : areaList(doc)) {
+    std::vector<std::string> ids = areaSubjectIds(doc, area);
+    if (std::any_of(ids.begin(), ids.end(), [&](const std::string& id) { return offered.count(id) > 0; })) {
+      out.push_back({area, std::move(ids)});
+    }
+  }
+  return out;
+}
+
+SubjectView subjectView(const SchoolDocument& doc, const std::vector<Placement>& placements,
+                        const std::vector<std::string>& subjectIds, bool areaMode) {
+  const Lookup look(doc);
+  SubjectView view;
+  std::unordered_map<std::string_view, std::vector<const Placement*>> bySubject;
+  for (const Placement& p : placements) {
+    const Lesson* l = look.lesson(p.lessonId);
+    if (!l) continue;
+    if (std::find(subjectIds.begin(), subjectIds.end(), l->subjectId) == subjectIds.end()) continue;
+    view.weekly += p.length;
+    bySubject[l->subjectId].push_back(&p);
+  }
+  for (const Shift& shift : doc.shifts) {
+    TextTable table;
+    table.shiftName = shift.name;
+    table.rows = rowsOf(shift);
+    table.cells = emptyCells<TextCell>(table.rows.size(), look.days.size());
+    bool any = false;
+    // Subject by subject, so that each cell lists the selected subjects in turn.
+    for (const std::string& subjectId : subjectIds) {
+      const auto found = bySubject.find(subjectId);
+      if (found == bySubject.end()) continue;
+      const Subject* subject = look.subject(subjectId);
+      for (const Placement* p : found->second) {
+        const SchoolClass* c = look.classOf(*p);
+        if (!c || c->shiftId != shift.id) continue;
+        any = true;
+        const Teacher* teacher = look.teacher(look.lesson(p->lessonId)->teacherId);
+        std::string line = c->name;
+        if (areaMode) line += " · " + subjectShort(subject);
+        line += " · " + (teacher ? teacher->code : std::string());
+        if (countsInRoom(doc, *p)) line += " · sala esp.";
+        forCovered(look, *p, table.rows.size(),
+                   [&](std::size_t row, std::size_t column) { table.cells[row][column].lines.push_back(line); });
+      }
+    }
+    if (any) view.tables.push_back(std::move(table));
+  }
+  return view;
+}
+
+Board generalBoard(const SchoolDocument& doc, const std::vector<Placement>& placements,
+                   const std::vector<Conflict>& conflicts, const std::optional<std::vector<std::string>>& classIds) {
+  const Lookup look(doc);
+  Board board;
+  board.days = look.dayNames();
+  for (const Shift& s : doc.shifts) board.columns = std::max(board.columns, s.periods);
+  const std::size_t perDay = static_cast<std::size_t>(board.columns);
+
+  std::set<std::string> marks;
+  for (const Conflict& c : conflicts) {
+    for (const ConflictCell& cell : c.cells) {
+      if (cell.classId && cell.period >= 0) {
+        marks.insert(*cell.classId + "|" + std::to_string(cell.day) + "|" + std::to_string(cell.period));
+      }
+    }
+  }
+
+  std::vector<const SchoolClass*> classes = filterClasses(doc, ClassFilter{});
+  if (classIds) {
+    std::unordered_set<std::string_view> wanted(classIds->begin(), classIds->end());
+    std::erase_if(classes, [&](const SchoolClass* c) { return !wanted.count(c->id); });
+  }
+  std::unordered_map<std::string_view, std::size_t> rowOf;
+  for (const SchoolClass* c : classes) {
+    const Shift* shift = look.shift(c->shiftId);
+    const Whole periods = shift ? shift->periods : 0;
+    BoardRow row;
+    row.classId = c->id;
+    row.name = c->name;
+    row.cells.resize(look.days.size() * perDay);
+    for (std::size_t d = 0; d < look.days.size(); ++d) {
+      for (std::size_t s = 0; s < perDay; ++s) {
+        BoardCell& cell = row.cells[d * perDay + s];
+        cell.outside = static_cast<Whole>(s) >= periods;
+        cell.marked = !cell.outside && marks.count(c->id + "|" + std::to_string(look.days[d]) + "|" + std::to_string(s));
+      }
+    }
+    rowOf.emplace(c->id, board.rows.size());
+    board.rows.push_back(std::move(row));
+  }
+
+  // Later placements take the cell over; the last writer wins.
+  for (const Placement& p : placements) {
+    const Lesson* l = look.lesson(p.lessonId);
+    if (!l) continue;
+    const auto r = rowOf.find(l->classId);
+    if (r == rowOf.end()) continue;
+    const int column = columnOf(look, p.day);
+    if (column < 0) continue;
+    const Subject* subject = look.subject(l->subjectId);
+    const Teacher* teacher = look.teacher(l->teacherId);
+    for (Whole k = 0; k < p.length; ++k) {
+      const Whole s = p.period + k;
+      if (s < 0 || static_cast<std::size_t>(s) >= perDay) continue;
+      BoardCell& cell = board.rows[r->second].cells[static_cast<std::size_t>(column) * perDay + static_cast<std::size_t>(s)];
+      if (cell.outside) continue;
+      cell.color = subject ? subject->color : "";
+      cell.text = boardLabel(subjectShort(subject));
+      cell.tooltip = (subject ? subject->name : std::string()) + " — " + (teacher ? teacher->name : "sem professor");
+    }
+  }
+  for (BoardRow& row : board.rows) {
+    for (BoardCell& cell : row.cells) {
+      if (cell.marked) cell.text = "⚠ " + cell.text;
+    }
+  }
+  return board;
+}
+
+ClassCard classCard(const SchoolDocument& doc, const std::vector<Placement>& placements, std::string_view classId) {
+  const Lookup look(doc);
+  ClassCard card;
+  const SchoolClass* c = look.schoolClass(classId);
+  const Shift* shift = c ? look.shift(c->shiftId) : nullptr;
+  if (!shift) return card;
+  card.found = true;
+  card.name = c->name;
+  card.detail = "· " + shift->name;
+  if (!trimBlanks(c->room).empty()) card.detail += " · " + std::string(trimBlanks(c->room));
+  card.rows = rowsOf(*shift);
+  card.days = look.dayNames();
+  card.cells = emptyCells<std::optional<LessonTag>>(card.rows.size(), look.days.size());
+  for (const Placement& p : placements) {
+    const Lesson* l = look.lesson(p.lessonId);
+    if (!l || l->classId != classId) continue;
+    const Teacher* teacher = look.teacher(l->teacherId);
+    const LessonTag tag = tagOf(look.subject(l->subjectId), teacher ? teacher->name : "");
+    forCovered(look, p, card.rows.size(), [&](std::size_t row, std::size_t column) {
+      if (!card.cells[row][column]) card.cells[row][column] = tag;
+    });
+  }
+  return card;
+}
+
+RoomWeek roomWeek(const SchoolDocument& doc, const std::vector<Placement>& placements, std::string_view roomId) {
+  const Lookup look(doc);
+  RoomWeek week;
+  const std::vector<RoomEntry> rooms = roomList(doc);
+  const auto entry = std::find_if(rooms.begin(), rooms.end(), [&](const RoomEntry& r) { return r.id == roomId; });
+  if (entry == rooms.end()) return week;
+  week.found = true;
+  week.special = entry->kind == "special";
+  week.capacity = entry->capacity;
+  for (const Shift& shift : doc.shifts) {
+    const bool used = std::any_of(doc.classes.begin(), doc.classes.end(), [&](const SchoolClass& c) {
+      return c.shiftId == shift.id && (week.special || trimBlanks(c.room) == entry->name);
+    });
+    if (!used) continue;
+    RoomTable table;
+    table.shiftName = shift.name;
+    table.rows = rowsOf(shift);
+    table.cells = emptyCells<RoomCell>(table.rows.size(), look.days.size());
+    for (std::size_t row = 0; row < table.rows.size(); ++row) {
+      for (std::size_t column = 0; column < look.days.size(); ++column) {
+        const Slot slot{look.days[column], shift.id, static_cast<Whole>(row)};
+        RoomCell& cell = table.cells[row][column];
+        for (const RoomOccupant& o : roomOccupants(doc, placements, *entry, slot)) {
+          const Lesson* l = look.lesson(o.placement.lessonId);
+          const SchoolClass* c = look.schoolClass(o.classId);
+          const Teacher* teacher = look.teacher(l->teacherId);
+          std::string line = (c ? c->name : o.classId) + " · " + subjectShort(look.subject(l->subjectId));
+          if (teacher) line += " · " + teacher->name;
+          cell.lines.push_back(std::move(line));
+        }
+        const Whole count = static_cast<Whole>(cell.lines.size());
+        cell.free = count == 0;
+        cell.over = count > entry->capacity;
+        cell.spare = week.special && count > 0 && count < entry->capacity ? entry->capacity - count : 0;
+        if (cell.free) ++table.freeCount;
+      }
+    }
+    week.tables.push_back(std::move(table));
+  }
+  return week;
+}
+
+FreeRoomsView freeRooms(const SchoolDocument& doc, const std::vector<Placement>& placements, Whole day,
+                        std::string_view shiftId) {
+  const Lookup look(doc);
+  FreeRoomsView view;
+  const Shift* shift = look.shift(shiftId);
+  if (!shift) return view;
+  std::vector<RoomEntry> rooms;
+  for (const RoomEntry& r : roomList(doc)) {
+    const bool shown = r.kind == "special" || std::any_of(doc.classes.begin(), doc.classes.end(), [&](const SchoolClass& c) {
+                         return c.shiftId == shiftId && trimBlanks(c.room) == r.name;
+                       });
+    if (shown) {
+      view.rooms.push_back(r.name);
+      rooms.push_back(r);
+    }
+  }
+  view.rows = rowsOf(*shift);
+  view.cells = emptyCells<TextCell>(view.rows.size(), rooms.size());
+  view.remaining = emptyCells<Whole>(view.rows.size(), rooms.size());
+  view.occupied = emptyCells<bool>(view.rows.size(), rooms.size());
+  for (std::size_t row = 0; row < view.rows.size(); ++row) {
+    for (std::size_t k = 0; k < rooms.size(); ++k) {
+      const Slot slot{day, shift->id, static_cast<Whole>(row)};
+      const std::vector<RoomOccupant> occupants = roomOccupants(doc, placements, rooms[k], slot);
+      for (const RoomOccupant& o : occupants) {
+        const SchoolClass* c = look.schoolClass(o.classId);
+        view.cells[row][k].lines.push_back(c ? c->name : o.classId);
+      }
+      view.remaining[row][k] = rooms[k].capacity - static_cast<Whole>(occupants.size());
+      view.occupied[row][k] = !occupants.empty();
+    }
+  }
+  return view;
+}
+
+std::vector<SubstitutionBlock> substitutions(const SchoolDocument& doc, const std::vector<Placement>& placements,
+                                             std::string_view teacherId, Whole day) {
+  const Lookup look(doc);
+  std::vector<const Placement*> own;
+  for (const Placement& p : placements) {
+    if (p.day != day) continue;
+    const Lesson* l = look.lesson(p.lessonId);
+    if (!l || !l->teacherId || *l->teacherId != teacherId) continue;
+    const SchoolClass* c = look.schoolClass(l->classId);
+    if (!c || !look.shift(c->shiftId)) continue;
+    own.push_back(&p);
+  }
+  std::stable_sort(own.begin(), own.end(), [](const Placement* a, const Placement* b) { return a->period < b->period; });
+
+  std::vector<SubstitutionBlock> blocks;
+  for (const Placement* p : own) {
+    const Lesson* l = look.lesson(p->lessonId);
+    const SchoolClass* c = look.schoolClass(l->classId);
+    const Shift* shift = look.shift(c->shiftId);
+    const Subject* subject = look.subject(l->subjectId);
+    const std::vector<PeriodSlot> slots = shiftPeriods(*shift);
+    for (Whole k = 0; k < p->length; ++k) {
+      const Whole period = p->period + k;
+      SubstitutionBlock block;
+      std::string times;
+      if (period >= 0 && static_cast<std::size_t>(period) < slots.size()) {
+        const PeriodSlot& slot = slots[static_cast<std::size_t>(period)];
+        times = formatTime(slot.start) + "\u2013" + formatTime(slot.end);
+      }
+      block.heading = shift->name + ", " + periodLabel(period) + " (" + times + ") — " + c->name + ", " +
+                      (subject ? subject->name : std::string());
+      for (const SubstituteCandidate& candidate : freeTeachers(doc, placements, {day, shift->id, period}, teacherId)) {
+        if (block.candidates.size() == kShownSubstitutes) break;
+        const Teacher* t = look.teacher(candidate.teacherId);
+        SubstituteBadge badge;
+        badge.text = (t ? t->name : candidate.teacherId) + " · " + std::to_string(candidate.lessonsToday) + " t";
+        if (candidate.atDailyLimit) badge.text += " (no limite)";
+        badge.style = candidate.atDailyLimit ? "limit"
+                      : candidate.adjacent   ? "adjacent"
+                      : candidate.presentInShift ? "present"
+                                                 : "away";
+        block.candidates.push_back(std::move(badge));
+      }
+      blocks.push_back(std::move(block));
+    }
+  }
+  return blocks;
+}
+
+}  // namespace quorvel
