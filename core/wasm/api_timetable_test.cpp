@@ -202,5 +202,37 @@ TEST_F(TimetableApi, ThePageDrawsTheClassEditorAndTheProgressFromTheCore) {
   EXPECT_EQ(ok("timetable.progressText", json::object()), "A preparar os dados…");
 }
 
+TEST_F(TimetableApi, TheViewsAnswerFromTheStoredTimetable) {
+  ok("timetable.import", {{"resultText", kComplete}});
+  const json teacher = ok("views.teacher", {{"teacherId", "rui"}});
+  EXPECT_EQ(teacher["weekly"], 1);
+  EXPECT_EQ(teacher["teachers"][1]["label"], "RUI — Rui Mate");
+  EXPECT_EQ(teacher["tables"][0]["cells"][2][1]["tags"][0]["bottom"], "8A");
+
+  const json board = ok("views.board");
+  EXPECT_EQ(board["columns"], 6);
+  EXPECT_EQ(board["rows"][0]["cells"][0]["t"], "MAT");
+  EXPECT_FALSE(board["rows"][0]["cells"][1].contains("t"));
+
+  const json groups = ok("views.groups", {{"filter", {{"grade", 9}}}});
+  EXPECT_TRUE(groups["classIds"].empty());
+  EXPECT_FALSE(groups.contains("board"));
+  EXPECT_EQ(groups["options"]["grades"][0]["label"], "8.ª");
+  EXPECT_FALSE(groups["options"]["genders"].get<bool>());
+  const json cards = ok("views.groups", {{"filter", json::object()}, {"cards", true}});
+  EXPECT_EQ(cards["cards"].size(), 3u);
+
+  const json room = ok("views.room", {{"roomId", "lab"}});
+  EXPECT_TRUE(room["special"].get<bool>());
+  EXPECT_EQ(room["rooms"][1]["id"], "sala:Sala 8A");
+  const json free = ok("views.freeRooms", {{"day", 1}, {"shiftId", "m"}});
+  EXPECT_EQ(free["rows"][2]["label"], "3.º 08:40");
+  EXPECT_EQ(free["rows"][2]["cells"][0]["names"], json::array({"8A"}));
+  const json subs = ok("views.substitutions", {{"teacherId", "rui"}, {"day", 1}});
+  ASSERT_EQ(subs.size(), 1u);
+  EXPECT_EQ(subs[0]["heading"], "Manhã, 3.º tempo (08:40–09:25) — 8A, Física");
+  EXPECT_FALSE(call("views.freeRooms", {{"shiftId", "m"}})["ok"].get<bool>());
+}
+
 }  // namespace
 }  // namespace quorvel
