@@ -277,7 +277,10 @@ json groupsCall(const json& args) {
     json list = json::array();
     for (const std::string& id : ids) {
       const ClassCard card = classCard(doc, placements, id);
-      if (card.found) list.push_back(classCardJson(card));
+      if (!card.found) continue;
+      json entry = classCardJson(card);
+      entry["classId"] = id;
+      list.push_back(std::move(entry));
     }
     out["cards"] = std::move(list);
   } else if (!ids.empty()) {

@@ -23,6 +23,16 @@ import type {
   TargetMap,
   TemplateDescription,
   TimetableSummary,
+  TeacherViewData,
+  SpecialRoomsData,
+  SubjectChoicesData,
+  SubjectViewData,
+  BoardData,
+  GroupFilter,
+  GroupsData,
+  RoomWeekData,
+  FreeRoomsData,
+  SubstitutionBlockData,
 } from './types';
 
 /** What the Emscripten module offers the interface. */
@@ -113,6 +123,15 @@ export interface CoreCalls {
   'reports.sheets': { args: { selection: PrintSelection; options: PrintOptions }; value: SheetSet };
   'reports.exportFileName': { args: { label: string; extension: 'pdf' | 'xlsx' }; value: string };
   'reports.choices': { args: NoArgs; value: PrintChoices };
+  'views.teacher': { args: { teacherId: string }; value: TeacherViewData };
+  'views.specialRooms': { args: NoArgs; value: SpecialRoomsData };
+  'views.subjectChoices': { args: NoArgs; value: SubjectChoicesData };
+  'views.subject': { args: { subjectIds: string[]; areaMode: boolean }; value: SubjectViewData };
+  'views.board': { args: { classIds?: string[] }; value: BoardData };
+  'views.groups': { args: { filter: GroupFilter; cards: boolean }; value: GroupsData };
+  'views.room': { args: { roomId: string }; value: RoomWeekData };
+  'views.freeRooms': { args: { day: number; shiftId: string }; value: FreeRoomsData };
+  'views.substitutions': { args: { teacherId: string; day: number }; value: SubstitutionBlockData[] };
 }
 
 export type CoreCallName = keyof CoreCalls;

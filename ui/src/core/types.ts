@@ -511,3 +511,121 @@ export interface AreaEntry {
   area: string;
   subjectIds: SubjectId[];
 }
+
+// ---- The read-only views of the timetable page's tabs, as the core lays them out.
+
+export interface ViewRow {
+  number: string;
+  times: string;
+  start: string;
+}
+
+export interface LessonTag {
+  top: string;
+  bottom: string;
+  color: string;
+}
+
+export interface ViewDay {
+  index: DayIndex;
+  name: string;
+}
+
+export interface TextTable {
+  shiftName: string;
+  rows: ViewRow[];
+  cells: { lines: string[]; over: boolean }[][];
+}
+
+export interface TeacherViewData {
+  teachers: { id: TeacherId; label: string }[];
+  days: ViewDay[];
+  weekly: number;
+  tables: { shiftName: string; rows: ViewRow[]; cells: { tags: LessonTag[]; clash: boolean }[][] }[];
+}
+
+export interface SpecialRoomsData {
+  days: ViewDay[];
+  rooms: { name: string; capacityLine: string; tables: TextTable[] }[];
+}
+
+export interface SubjectChoicesData {
+  subjects: { id: SubjectId; label: string }[];
+  areas: { area: string; subjectIds: SubjectId[] }[];
+}
+
+export interface SubjectViewData {
+  days: ViewDay[];
+  weekly: number;
+  tables: TextTable[];
+}
+
+/** A board cell: o = outside the class's shift, m = conflict mark, t = text, c = colour, h = tooltip. */
+export interface BoardCellData {
+  o?: 1;
+  m?: 1;
+  t?: string;
+  c?: string;
+  h?: string;
+}
+
+export interface BoardData {
+  days: string[];
+  columns: number;
+  rows: { classId: ClassId; name: string; cells: BoardCellData[] }[];
+}
+
+export interface ClassCardData {
+  classId?: ClassId;
+  name: string;
+  detail: string;
+  rows: ViewRow[];
+  days: string[];
+  cells: (LessonTag | null)[][];
+}
+
+export interface GroupFilter {
+  level?: string;
+  grade?: number;
+  section?: string;
+  gender?: string;
+}
+
+export interface GroupsData {
+  options: {
+    levels: { value: string; label: string }[];
+    grades: { value: number; label: string }[];
+    sections: string[];
+    genders: boolean;
+  };
+  classIds: ClassId[];
+  description: string;
+  board?: BoardData;
+  cards?: ClassCardData[];
+}
+
+export interface RoomWeekData {
+  rooms: { id: string; name: string; kind: 'special' | 'class'; capacity: number }[];
+  days: ViewDay[];
+  found: boolean;
+  special: boolean;
+  capacity: number;
+  tables: {
+    shiftName: string;
+    free: number;
+    rows: ViewRow[];
+    cells: { free: boolean; lines: string[]; over: boolean; spare: number }[][];
+  }[];
+}
+
+export interface FreeRoomsData {
+  days: ViewDay[];
+  shifts: { id: ShiftId; name: string }[];
+  rooms: string[];
+  rows: { label: string; cells: { names: string[]; remaining: number; occupied: boolean }[] }[];
+}
+
+export interface SubstitutionBlockData {
+  heading: string;
+  candidates: { text: string; style: 'limit' | 'adjacent' | 'present' | 'away' }[];
+}

@@ -51,7 +51,7 @@ function Live({ store }: { store: DocumentStore }) {
 
 const block = (key: string) => document.querySelector(`[data-block="${key}"]`) as HTMLElement;
 const cell = (day: number, period: number) => document.querySelector(`[data-cell="${day}|${period}"]`) as HTMLElement;
-const classPicker = () => screen.getAllByLabelText('Turma').find((e) => e.tagName === 'INPUT') as HTMLInputElement;
+const classPicker = () => screen.getByRole('combobox', { name: 'Turma' }) as HTMLInputElement;
 const placements = (store: DocumentStore) => store.getSnapshot().doc?.timetable?.placements ?? [];
 
 describe('the class editor', () => {

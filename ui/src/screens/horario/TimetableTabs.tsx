@@ -4,7 +4,13 @@ import { useMemo, useState } from 'react';
 import { Paper, Select, Stack, Tabs, Text } from '@mantine/core';
 import type { DocumentStore } from '../../core/store';
 import type { SchoolDocument, TimetableAction, TimetableSummary } from '../../core/types';
+import { GeneralBoardView, GroupsView } from './BoardView';
 import { ClassEditor } from './ClassEditor';
+import { FreeRoomsView, RoomView, SubstitutionsView } from './RoomViews';
+import { SpecialRoomsView } from './SpecialRoomsView';
+import { SubjectView } from './SubjectView';
+import { TeacherView } from './TeacherView';
+import { stillThere } from './viewParts';
 import { notifyRefusedEdit } from './notices';
 
 export const TABS = [
@@ -27,11 +33,6 @@ interface TimetableTabsProps {
   store: DocumentStore;
 }
 
-/** The chosen id when it still exists, else the first of the list. */
-function stillThere(chosen: string | null, ids: readonly string[]): string | null {
-  return chosen !== null && ids.includes(chosen) ? chosen : (ids[0] ?? null);
-}
-
 export function TimetableTabs({ doc, store }: TimetableTabsProps) {
   const [tab, setTab] = useState<TabKey>('turma');
   const [chosenClass, setChosenClass] = useState<string | null>(null);
@@ -41,6 +42,14 @@ export function TimetableTabs({ doc, store }: TimetableTabsProps) {
     return reply.ok ? reply.value : [];
   }, [store, doc.classes]);
   const classId = stillThere(chosenClass, classes.map((c) => c.id));
+  const [chosenTeacher, setChosenTeacher] = useState<string | null>(null);
+  const teacherId = stillThere(chosenTeacher, doc.teachers.map((t) => t.id));
+
+  // A class shown in a view leads to it in the editor.
+  const openClass = (id: string) => {
+    setChosenClass(id);
+    setTab('turma');
+  };
 
   const onEdit = (action: TimetableAction): boolean => {
     const result = store.apply(action);
@@ -79,13 +88,39 @@ export function TimetableTabs({ doc, store }: TimetableTabsProps) {
             )}
           </Stack>
         </Tabs.Panel>
-        {TABS.filter((t) => t.key !== 'turma').map((t) => (
-          <Tabs.Panel key={t.key} value={t.key}>
-            <Text c="dimmed" size="sm">
-              Em preparação.
-            </Text>
-          </Tabs.Panel>
-        ))}
+        <Tabs.Panel value="grupo">
+          <GroupsView store={store} doc={doc} onOpenClass={openClass} />
+        </Tabs.Panel>
+        <Tabs.Panel value="professor">
+          <TeacherView
+            store={store}
+            doc={doc}
+            teacherId={teacherId}
+            onChooseTeacher={setChosenTeacher}
+            onOpenClass={(name) => {
+              const found = doc.classes.find((c) => c.name === name);
+              if (found) openClass(found.id);
+            }}
+          />
+        </Tabs.Panel>
+        <Tabs.Panel value="sala">
+          <RoomView store={store} doc={doc} />
+        </Tabs.Panel>
+        <Tabs.Panel value="livres">
+          <FreeRoomsView store={store} doc={doc} />
+        </Tabs.Panel>
+        <Tabs.Panel value="subst">
+          <SubstitutionsView store={store} doc={doc} />
+        </Tabs.Panel>
+        <Tabs.Panel value="disciplina">
+          <SubjectView store={store} doc={doc} />
+        </Tabs.Panel>
+        <Tabs.Panel value="ocupacao">
+          <SpecialRoomsView store={store} doc={doc} />
+        </Tabs.Panel>
+        <Tabs.Panel value="geral">
+          <GeneralBoardView store={store} doc={doc} onOpenClass={openClass} />
+        </Tabs.Panel>
       </Tabs>
     </Paper>
   );

@@ -1,0 +1,94 @@
+import { useState } from 'react';
+import { Badge, Group, SegmentedControl, Select, Stack, Text } from '@mantine/core';
+import type { DocumentStore } from '../../core/store';
+import type { SchoolDocument } from '../../core/types';
+import { stillThere, useView, WeekTable } from './viewParts';
+
+/** "8A · RUI · sala esp." with the class name in bold. */
+function Line({ text }: { text: string }) {
+  const cut = text.indexOf(' · ');
+  return (
+    <Text size="xs" lh={1.3}>
+      <b>{cut < 0 ? text : text.slice(0, cut)}</b>
+      {cut < 0 ? '' : text.slice(cut)}
+    </Text>
+  );
+}
+
+export function SubjectView({ store, doc }: { store: DocumentStore; doc: SchoolDocument }) {
+  const [mode, setMode] = useState<'disciplina' | 'area'>('disciplina');
+  const [subject, setSubject] = useState<string | null>(null);
+  const [area, setArea] = useState<string | null>(null);
+  const choices = useView(store, doc, 'views.subjectChoices', {});
+  const subjectId = stillThere(subject, choices?.subjects.map((s) => s.id) ?? []);
+  const areaName = stillThere(area, choices?.areas.map((a) => a.area) ?? []);
+  const selected =
+    mode === 'disciplina'
+      ? subjectId
+        ? [subjectId]
+        : []
+      : (choices?.areas.find((a) => a.area === areaName)?.subjectIds ?? []);
+  const view = useView(store, doc, 'views.subject', { subjectIds: selected, areaMode: mode === 'area' });
+  if (!choices || !view) return null;
+  const days = view.days.map((d) => d.name);
+  return (
+    <Stack gap="sm">
+      <SegmentedControl
+        w="fit-content"
+        value={mode}
+        onChange={(value) => setMode(value as 'disciplina' | 'area')}
+        data={[
+          { value: 'disciplina', label: 'Disciplina' },
+          { value: 'area', label: 'Área curricular' },
+        ]}
+      />
+      <Group align="flex-end">
+        {mode === 'disciplina' ? (
+          <Select
+            label="Disciplina"
+            w={300}
+            searchable
+            allowDeselect={false}
+            data={choices.subjects.map((s) => ({ value: s.id, label: s.label }))}
+            value={subjectId}
+            onChange={(value) => value && setSubject(value)}
+          />
+        ) : (
+          <Select
+            label="Área curricular"
+            w={340}
+            searchable
+            allowDeselect={false}
+            placeholder="Defina a área das disciplinas"
+            data={choices.areas.map((a) => a.area)}
+            value={areaName}
+            onChange={(value) => value && setArea(value)}
+          />
+        )}
+        {selected.length > 0 ? (
+          <Badge tt="none" variant="light" size="lg" mb={4}>{`${view.weekly} tempos por semana na escola`}</Badge>
+        ) : null}
+      </Group>
+      {mode === 'area' && choices.areas.length === 0 ? (
+        <Text size="sm" c="dimmed">
+          Indique a área curricular de cada disciplina na página Disciplinas e salas.
+        </Text>
+      ) : null}
+      {view.tables.map((table) => (
+        <div key={table.shiftName}>
+          <Text fw={700} mb={4}>
+            {table.shiftName}
+          </Text>
+          <WeekTable
+            label={`Disciplina — ${table.shiftName}`}
+            firstHeader="Tempo"
+            firstWidth={100}
+            days={days}
+            rows={table.rows}
+            cell={(r, c) => ({ content: table.cells[r][c].lines.map((line, i) => <Line key={i} text={line} />) })}
+          />
+        </div>
+      ))}
+    </Stack>
+  );
+}

@@ -1,0 +1,56 @@
+import { Select, Stack, Text } from '@mantine/core';
+import type { DocumentStore } from '../../core/store';
+import type { SchoolDocument } from '../../core/types';
+import { CLASH_BACKGROUND, LessonTag, useView, WeekTable } from './viewParts';
+
+interface TeacherViewProps {
+  store: DocumentStore;
+  doc: SchoolDocument;
+  teacherId: string | null;
+  onChooseTeacher(id: string): void;
+  onOpenClass(name: string): void;
+}
+
+export function TeacherView({ store, doc, teacherId, onChooseTeacher, onOpenClass }: TeacherViewProps) {
+  const view = useView(store, doc, 'views.teacher', { teacherId: teacherId ?? '' });
+  if (!view) return null;
+  const days = view.days.map((d) => d.name);
+  return (
+    <Stack gap="sm">
+      <Select
+        label="Professor"
+        w={300}
+        searchable
+        allowDeselect={false}
+        data={view.teachers.map((t) => ({ value: t.id, label: t.label }))}
+        value={teacherId}
+        onChange={(value) => value && onChooseTeacher(value)}
+        nothingFoundMessage="Nenhum professor"
+      />
+      {teacherId ? (
+        <Text size="sm" c="dimmed">{`${view.weekly} tempos por semana no horário.`}</Text>
+      ) : null}
+      {view.tables.map((table) => (
+        <div key={table.shiftName}>
+          <Text fw={700} mb={4}>
+            {table.shiftName}
+          </Text>
+          <WeekTable
+            label={`Professor — ${table.shiftName}`}
+            firstHeader="Tempo"
+            firstWidth={110}
+            days={days}
+            rows={table.rows}
+            cell={(r, c) => {
+              const cell = table.cells[r][c];
+              return {
+                content: cell.tags.map((tag, i) => <LessonTag key={i} tag={tag} onClick={() => onOpenClass(tag.bottom)} />),
+                style: cell.clash ? { background: CLASH_BACKGROUND } : undefined,
+              };
+            }}
+          />
+        </div>
+      ))}
+    </Stack>
+  );
+}
