@@ -81,12 +81,13 @@ std::optional<FileArgs> fileArgs(const Args& args, const std::vector<std::string
   return parsed;
 }
 
-std::optional<SchoolDocument> loadSchool(const std::string& path, std::ostream& err) {
+std::optional<SchoolDocument> loadSchool(const std::string& path, std::ostream& err, std::string* read) {
   Result<std::string> text = readTextFile(path);
   if (!text) {
     err << text.error() << "\n";
     return std::nullopt;
   }
+  if (read != nullptr) *read = *text;
   Result<SchoolDocument> doc = parseDocument(*text);
   if (!doc) {
     err << doc.error() << "\n";

@@ -48,14 +48,16 @@ std::optional<FileArgs> fileArgs(const Args& args, const std::vector<std::string
 // a name typed with a line break cannot split a finding over two lines.
 std::string plainField(std::string_view text);
 
-// Reads and parses the school file; prints the application's failure text on err.
-std::optional<SchoolDocument> loadSchool(const std::string& path, std::ostream& err);
+// Reads and parses the school file; prints the application's failure text on err. `text`,
+// when given, receives what the file held.
+std::optional<SchoolDocument> loadSchool(const std::string& path, std::ostream& err, std::string* text = nullptr);
 
 // The one road of a solver result into a school file, for import and generate alike: the
 // page's acceptance rule, then the window's save (verified temporary file, backup, the
-// file's mode and links kept). Prints the outcome; returns 0 when a timetable, complete or
-// partial, was stored, 1 when the result was refused, 2 when the file could not be written.
+// file's mode and links kept), and only while the file still holds `readText`, the text
+// `doc` was read from. Prints the outcome; returns 0 when a timetable, complete or partial,
+// was stored, 1 when the result was refused, 2 when the file could not be written.
 int storeSolverResult(SchoolDocument doc, const SolverResult& result, const std::string& schoolPath,
-                      std::ostream& out, std::ostream& err);
+                      const std::string& readText, std::ostream& out, std::ostream& err);
 
 }  // namespace quorvel::cli

@@ -13,7 +13,8 @@ namespace quorvel::cli {
 int runGenerate(const Args& args, std::ostream& out, std::ostream& err) {
   const auto parsed = fileArgs(args, {"--keep-locked"}, "generate", err);
   if (!parsed) return kExitBadInput;
-  auto doc = loadSchool(parsed->path, err);
+  std::string schoolText;
+  auto doc = loadSchool(parsed->path, err, &schoolText);
   if (!doc) return kExitBadInput;
   // The application generates only from data without errors; so does the command.
   bool blocked = false;
@@ -38,7 +39,8 @@ int runGenerate(const Args& args, std::ostream& out, std::ostream& err) {
     err << result.error() << '\n';
     return kExitFindings;
   }
-  return storeSolverResult(std::move(*doc), *result, parsed->path, out, err);
+  // The search may take minutes: a window that saved the school meanwhile keeps its save.
+  return storeSolverResult(std::move(*doc), *result, parsed->path, schoolText, out, err);
 }
 
 }  // namespace quorvel::cli

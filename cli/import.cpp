@@ -14,7 +14,7 @@
 namespace quorvel::cli {
 
 int storeSolverResult(SchoolDocument doc, const SolverResult& result, const std::string& schoolPath,
-                      std::ostream& out, std::ostream& err) {
+                      const std::string& readText, std::ostream& out, std::ostream& err) {
   ResultAcceptance decision = acceptSolverResult(doc, result);
   switch (decision.outcome) {
     case ResultOutcome::Error:
@@ -31,7 +31,7 @@ int storeSolverResult(SchoolDocument doc, const SolverResult& result, const std:
 
   const PlacementTotals totals = placementTotals(doc, decision.timetable.placements);
   doc.timetable = std::move(decision.timetable);
-  Result<host::Done> saved = host::DocumentStorage().save(schoolPath, serialiseDocument(doc));
+  Result<host::Done> saved = host::DocumentStorage().saveIfUnchanged(schoolPath, serialiseDocument(doc), readText);
   if (!saved) {
     err << saved.error() << '\n';
     return kExitBadInput;
@@ -62,7 +62,8 @@ int runImport(const Args& args, std::ostream& out, std::ostream& err) {
   const std::string& schoolPath = paths[0];
   const std::string& resultPath = paths[1];
 
-  auto doc = loadSchool(schoolPath, err);
+  std::string schoolText;
+  auto doc = loadSchool(schoolPath, err, &schoolText);
   if (!doc) return kExitBadInput;
   Result<std::string> text = readTextFile(resultPath);
   if (!text) {
@@ -75,7 +76,7 @@ int runImport(const Args& args, std::ostream& out, std::ostream& err) {
     return kExitBadInput;
   }
 
-  return storeSolverResult(std::move(*doc), *result, schoolPath, out, err);
+  return storeSolverResult(std::move(*doc), *result, schoolPath, schoolText, out, err);
 }
 
 }  // namespace quorvel::cli

@@ -12,6 +12,7 @@
 
 #include "cli/commands.h"
 #include "core/model/document_format.h"
+#include "core/timetable/result_import.h"
 #include "core/timetable/signature.h"
 #include "core/timetable/test_school.h"
 
@@ -232,6 +233,21 @@ TEST_F(Import, UnreadableInputExitsWithTwoAndSavesNothing) {
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(schoolText(), original);
   }
+}
+
+TEST_F(Import, AResultIsNotStoredOverASaveMadeSinceTheSchoolWasRead) {
+  SchoolDocument doc = *parseDocument(original);
+  Result<SolverResult> result = parseSolverResult(R"({"status":"complete","placements":[]})");
+  ASSERT_TRUE(result);
+  // A window saves the school while the result is being computed from what was read.
+  const std::string saved = serialiseDocument(testing::testSchool());
+  write("escola.horario", saved);
+  EXPECT_EQ(storeSolverResult(doc, *result, schoolPath, original, out, err), kExitBadInput);
+  EXPECT_EQ(err.str(), "O ficheiro " + schoolPath +
+                           " foi alterado por outro programa depois de ser lido; nada foi gravado. Repita com o "
+                           "ficheiro como está agora.\n");
+  EXPECT_EQ(schoolText(), saved);
+  EXPECT_EQ(out.str(), "");
 }
 
 TEST_F(Import, ASchoolReachedThroughALinkIsSavedIntoTheFileItNames) {

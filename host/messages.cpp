@@ -22,6 +22,11 @@ string cannotCreateFolder(string_view folder, string_view e) {
 }
 string backupFailed(string_view e) { return join({"Não foi possível criar a cópia de segurança: ", e}); }
 string cannotReplaceFile(string_view e) { return join({"Não foi possível substituir o ficheiro: ", e}); }
+string changedSinceRead(string_view path) {
+  return join({"O ficheiro ", path,
+               " foi alterado por outro programa depois de ser lido; nada foi gravado. Repita com o ficheiro como "
+               "está agora."});
+}
 
 string cannotReadImage(string_view e) { return join({"Não foi possível ler a imagem: ", e}); }
 

@@ -26,6 +26,8 @@ string dataFolderUnavailable(string_view e);
 string cannotCreateFolder(string_view folder, string_view e);
 string backupFailed(string_view e);
 string cannotReplaceFile(string_view e);
+// The school changed on disk between reading it and saving the work done on it.
+string changedSinceRead(string_view path);
 
 // Logo images.
 string cannotReadImage(string_view e);

@@ -40,10 +40,25 @@ Result<std::string> DocumentStorage::load(const std::string& path) const {
 }
 
 Result<Done> DocumentStorage::save(const std::string& path, std::string_view content) const {
+  return saveChecked(path, content, nullptr);
+}
+
+Result<Done> DocumentStorage::saveIfUnchanged(const std::string& path, std::string_view content,
+                                              std::string_view expected) const {
+  return saveChecked(path, content, &expected);
+}
+
+Result<Done> DocumentStorage::saveChecked(const std::string& path, std::string_view content,
+                                          const std::string_view* expected) const {
   Result<WriteTarget> target = resolveWriteTarget(path);
   if (!target) return Failure{messages::cannotWriteTo(path, target.error())};
   Result<FolderLock> lock = FolderLock::acquire(target->folder);
   if (!lock) return Failure{messages::cannotWriteTo(path, lock.error())};
+  // Under the lock, so that no save of another program can slip in between.
+  if (expected != nullptr) {
+    Result<std::string> current = readUtf8File(target->path);
+    if (!current || *current != *expected) return Failure{messages::changedSinceRead(path)};
+  }
   const std::string pattern = temporaryDocumentPath(target->path);
   if (lock->locked()) removeLeftovers(target->folder, fileName(pattern).value_or(""));
 

@@ -41,6 +41,9 @@ class DocumentStorage {
   // through to the file it points to; the file keeps its mode. The target is untouched by
   // every failure, and a failed save removes its temporary file.
   Result<Done> save(const std::string& path, std::string_view content) const;
+  // save, but only while the file still holds `expected` (what was read from it): a program
+  // that worked on a school for a while must not undo what a window saved meanwhile.
+  Result<Done> saveIfUnchanged(const std::string& path, std::string_view content, std::string_view expected) const;
 
   // The backup folder, created with its parents when missing.
   Result<std::string> backupFolder() const;
@@ -50,6 +53,7 @@ class DocumentStorage {
   Result<Done> makeBackup(const std::string& path) const;
 
  private:
+  Result<Done> saveChecked(const std::string& path, std::string_view content, const std::string_view* expected) const;
   // makeBackup for a save that holds the lock of the school's folder: `file` is the school
   // itself (links resolved), `stem` names its backups.
   Result<Done> makeBackupLocked(const FolderLock& schoolFolder, const std::string& file, const std::string& stem) const;

@@ -244,6 +244,23 @@ TEST_F(Storage, LeftoversOfAKilledBackupAreNeitherCountedNorKept) {
   EXPECT_EQ(readFile(backups() + "/escola-1767000000.horario"), "current");
 }
 
+TEST_F(Storage, SaveIfUnchangedKeepsWhatAnotherProgramSavedMeanwhile) {
+  const std::string target = school("escola.horario");
+  writeFile(target, "read by a long calculation");
+  ASSERT_TRUE(storage_.saveIfUnchanged(target, "with its timetable", "read by a long calculation"));
+  EXPECT_EQ(readFile(target), "with its timetable");
+
+  writeFile(target, "saved by the window meanwhile");
+  Result<Done> late = storage_.saveIfUnchanged(target, "calculation on old data", "with its timetable");
+  ASSERT_FALSE(late);
+  EXPECT_EQ(late.error(), "O ficheiro " + target +
+                              " foi alterado por outro programa depois de ser lido; nada foi gravado. Repita com o "
+                              "ficheiro como está agora.");
+  EXPECT_EQ(readFile(target), "saved by the window meanwhile");
+  EXPECT_EQ(testing::entryNames(root_.path()), (std::vector<std::string>{"dados", "escola.horario"}));
+  EXPECT_EQ(backupNames(), std::vector<std::string>{"escola-1767000000.horario"}) << "only the first save's backup";
+}
+
 TEST(FolderLock, ASecondLockOnTheSameFolderWaitsAndGivesUp) {
   TemporaryFolder folder;
   Result<FolderLock> first = FolderLock::acquire(folder.path());
