@@ -212,7 +212,13 @@ gboolean MessageChannel::onPlatform(WebKitUserContentManager*, JSCValue* posted,
   if (op == "openFile" || op == "saveFile") {
     showFileDialog(channel->window_, options, op == "saveFile", std::move(sink));
   } else if (op == "openUrl") {
-    Result<Done> opened = openUrlWithDesktop(stringField(request, "url"));
+    const std::string url = stringField(request, "url");
+    // The opener would read the address only up to a NUL.
+    if (url.find('\0') != std::string::npos) {
+      sink(Reply::failure(messages::badArgument(op, "url")));
+      return TRUE;
+    }
+    Result<Done> opened = openUrlWithDesktop(url);
     sink(opened ? Reply::success(std::nullopt) : Reply::failure(opened.error()));
   } else {
     sink(Reply::failure(messages::unknownCommand(op)));
