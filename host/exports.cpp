@@ -52,34 +52,24 @@ Result<Done> Exports::saveExport(const std::string& path, const std::string& dat
   Result<std::string> bytes = decodeBase64(dataBase64);
   if (!bytes) return Failure{messages::invalidData(bytes.error())};
 
-  Result<WriteTarget> target = resolveWriteTarget(path);
-  if (!target) return Failure{messages::cannotWriteTo(path, target.error())};
-  Result<FolderLock> lock = FolderLock::acquire(target->folder);
-  if (!lock) return Failure{messages::cannotWriteTo(path, lock.error())};
-  const std::string pattern = temporaryExportPath(target->path);
-  if (lock->locked()) removeLeftovers(target->folder, fileName(pattern).value_or(""));
-
-  Result<ExclusiveFile> temporary = ExclusiveFile::create(pattern);
-  if (!temporary) return Failure{messages::cannotWriteTo(path, temporary.error())};
-  if (target->existing) {
-    if (Result<Done> m = temporary->takeModeOf(*target->existing); !m) {
-      return Failure{messages::cannotWriteTo(path, m.error())};
-    }
-  }
-  if (Result<Done> w = writeAll(temporary->fd(), *bytes); !w) return Failure{messages::writeFailed(w.error())};
-  if (Result<Done> s = syncAll(temporary->fd()); !s) return Failure{messages::syncFailed(s.error())};
+  Result<SafeWrite> write = startSafeWrite(path, temporaryExportPath);
+  if (!write) return Failure{messages::cannotWriteTo(path, write.error())};
+  ExclusiveFile& temporary = write->temporary;
+  const std::string& target = write->target.path;
+  if (Result<Done> w = writeAll(temporary.fd(), *bytes); !w) return Failure{messages::writeFailed(w.error())};
+  if (Result<Done> s = syncAll(temporary.fd()); !s) return Failure{messages::syncFailed(s.error())};
   struct stat written{};
-  if (::fstat(temporary->fd(), &written) != 0) return lastOsFailure();
+  if (::fstat(temporary.fd(), &written) != 0) return lastOsFailure();
   if (static_cast<uint64_t>(written.st_size) != bytes->size()) return Failure{messages::kExportVerifyMismatch};
   // The old export is deleted first rather than replaced, so that a file held open by a
   // viewer is reported as such instead of being half-replaced.
-  if (fileStatus(target->path)) {
-    if (Result<Done> removed = removeFile(target->path); !removed) {
+  if (fileStatus(target)) {
+    if (Result<Done> removed = removeFile(target); !removed) {
       return Failure{messages::cannotReplaceExport(path, removed.error())};
     }
   }
-  if (Result<Done> r = temporary->renameOnto(target->path); !r) {
-    temporary->keep();  // the old export is gone; this file is the new one
+  if (Result<Done> r = temporary.renameOnto(target); !r) {
+    temporary.keep();  // the old export is gone; this file is the new one
     return Failure{messages::cannotWriteExport(path, r.error())};
   }
   return Done{};

@@ -152,6 +152,21 @@ Result<Done> ExclusiveFile::renameOnto(const std::string& target) {
   return Done{};
 }
 
+Result<SafeWrite> startSafeWrite(const std::string& path, std::string (*pattern)(std::string_view)) {
+  Result<WriteTarget> target = resolveWriteTarget(path);
+  if (!target) return Failure{target.error()};
+  Result<FolderLock> lock = FolderLock::acquire(target->folder);
+  if (!lock) return Failure{lock.error()};
+  const std::string temporaryPattern = pattern(target->path);
+  if (lock->locked()) removeLeftovers(target->folder, fileName(temporaryPattern).value_or(""));
+  Result<ExclusiveFile> temporary = ExclusiveFile::create(temporaryPattern);
+  if (!temporary) return Failure{temporary.error()};
+  if (target->existing) {
+    if (Result<Done> m = temporary->takeModeOf(*target->existing); !m) return Failure{m.error()};
+  }
+  return SafeWrite{std::move(*target), std::move(*lock), std::move(*temporary)};
+}
+
 bool isTemporaryVariantOf(std::string_view entryName, std::string_view patternName) {
   if (!endsWith(patternName, kTemporaryEnding)) return false;
   const std::string_view base = patternName.substr(0, patternName.size() - kTemporaryEnding.size());

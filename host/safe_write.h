@@ -93,6 +93,17 @@ class ExclusiveFile {
   std::string path_;  // empty once renamed into place
 };
 
+// The opening steps every writer shares: the target resolved through links, its folder locked,
+// what killed writers left behind removed, and a fresh temporary file with the target's mode.
+// `pattern` gives the temporary file's pattern from the resolved target's path. Failures
+// carry the {e} text.
+struct SafeWrite {
+  WriteTarget target;
+  FolderLock lock;
+  ExclusiveFile temporary;
+};
+Result<SafeWrite> startSafeWrite(const std::string& path, std::string (*pattern)(std::string_view));
+
 // True for the names ExclusiveFile::create gives for `pattern`'s file name.
 bool isTemporaryVariantOf(std::string_view entryName, std::string_view patternName);
 

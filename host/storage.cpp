@@ -50,34 +50,23 @@ Result<Done> DocumentStorage::saveIfUnchanged(const std::string& path, std::stri
 
 Result<Done> DocumentStorage::saveChecked(const std::string& path, std::string_view content,
                                           const std::string_view* expected) const {
-  Result<WriteTarget> target = resolveWriteTarget(path);
-  if (!target) return Failure{messages::cannotWriteTo(path, target.error())};
-  Result<FolderLock> lock = FolderLock::acquire(target->folder);
-  if (!lock) return Failure{messages::cannotWriteTo(path, lock.error())};
+  Result<SafeWrite> write = startSafeWrite(path, temporaryDocumentPath);
+  if (!write) return Failure{messages::cannotWriteTo(path, write.error())};
+  ExclusiveFile& temporary = write->temporary;
   // Under the lock, so that no save of another program can slip in between.
   if (expected != nullptr) {
-    Result<std::string> current = readUtf8File(target->path);
+    Result<std::string> current = readUtf8File(write->target.path);
     if (!current || *current != *expected) return Failure{messages::changedSinceRead(path)};
   }
-  const std::string pattern = temporaryDocumentPath(target->path);
-  if (lock->locked()) removeLeftovers(target->folder, fileName(pattern).value_or(""));
-
-  Result<ExclusiveFile> temporary = ExclusiveFile::create(pattern);
-  if (!temporary) return Failure{messages::cannotWriteTo(path, temporary.error())};
-  if (target->existing) {
-    if (Result<Done> m = temporary->takeModeOf(*target->existing); !m) {
-      return Failure{messages::cannotWriteTo(path, m.error())};
-    }
-  }
-  if (Result<Done> w = writeAll(temporary->fd(), content); !w) return Failure{messages::writeFailed(w.error())};
-  if (Result<Done> s = syncAll(temporary->fd()); !s) return Failure{messages::syncFailed(s.error())};
-  Result<std::string> readBack = temporary->readBack();
+  if (Result<Done> w = writeAll(temporary.fd(), content); !w) return Failure{messages::writeFailed(w.error())};
+  if (Result<Done> s = syncAll(temporary.fd()); !s) return Failure{messages::syncFailed(s.error())};
+  Result<std::string> readBack = temporary.readBack();
   if (!readBack) return Failure{messages::verifyReadFailed(readBack.error())};
   if (!isValidUtf8(*readBack)) return Failure{messages::verifyReadFailed(kInvalidUtf8)};
   if (readBack->size() != content.size() || *readBack != content) return Failure{messages::kDocumentVerifyMismatch};
 
-  if (Result<Done> backup = makeBackupLocked(*lock, target->path, backupStem(path)); !backup) return backup;
-  if (Result<Done> r = temporary->renameOnto(target->path); !r) return Failure{messages::cannotReplaceFile(r.error())};
+  if (Result<Done> backup = makeBackupLocked(write->lock, write->target.path, backupStem(path)); !backup) return backup;
+  if (Result<Done> r = temporary.renameOnto(write->target.path); !r) return Failure{messages::cannotReplaceFile(r.error())};
   return Done{};
 }
 
