@@ -8,7 +8,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { Key } from 'selenium-webdriver';
-import { byRole, env, openApp } from './support/index.mjs';
+import { byRole, CALL_HOST, env, openApp } from './support/index.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { work } = env;
@@ -32,14 +32,6 @@ const PROBLEM = JSON.stringify({
   fixed: [],
   settings: { maxPerDayDefault: 2, teacherMaxPerDay: 7, teacherMaxPerWeek: 24, maxGapConsecutive: 10, timeLimit: 5, seed: 1 },
 });
-
-// Sends one command through the page's own channel and reports how it was answered.
-const CALL_HOST = `
-  const [command, args, done] = arguments;
-  window.webkit.messageHandlers.quorvel.postMessage({ command, args }).then(
-    (value) => done({ ok: true, value }),
-    (error) => done({ ok: false, error: String(error && error.message !== undefined ? error.message : error) }),
-  );`;
 
 let app;
 let driver;

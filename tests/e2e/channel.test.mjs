@@ -4,16 +4,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { byRole, env, openApp } from './support/index.mjs';
-
-// Sends one command through the page's handler, as the interface's bridge does, and reports
-// how the host answered.
-const CALL_HOST = `
-  const [command, args, done] = arguments;
-  window.webkit.messageHandlers.quorvel.postMessage({ command, args }).then(
-    (value) => done({ ok: true, value }),
-    (error) => done({ ok: false, error: String(error && error.message !== undefined ? error.message : error) }),
-  );`;
+import { byRole, CALL_HOST, env, openApp } from './support/index.mjs';
 
 // Frames that try to save a file through the host, each in its own way; every outcome the
 // page can see (a refused frame, a loaded one) is recorded on window.__frameOutcomes.

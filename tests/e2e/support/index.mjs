@@ -47,6 +47,9 @@
 // Targets are locators or WebElements. Every wait takes { timeout } in milliseconds (default
 // `WAIT`, generous so that a loaded machine passes).
 //
+// CALL_HOST: a script for driver.executeAsyncScript(CALL_HOST, command, args) that sends one
+// host command as the interface does and gives { ok, value } or { ok, error }.
+//
 // openApp({ home }): with `home`, the window runs under a WebKitWebDriver of its own whose home,
 // data, cache and configuration folders are inside that folder (a first start, with no recent
 // files); without it, under run.sh's driver and folders (see `env`).
@@ -57,6 +60,8 @@ import net from 'node:net';
 import path from 'node:path';
 import { Builder, Key, WebElement } from 'selenium-webdriver';
 import { ACTIONABLE, BODY_TEXT, DESCRIBE, DESCRIBE_FOCUSED, FIND_BY_ROLE, FIND_BY_TEXT, SETTLED } from './page.mjs';
+
+export { CALL_HOST } from './page.mjs';
 
 export { Key };
 

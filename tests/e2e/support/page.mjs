@@ -147,3 +147,13 @@ export const SETTLED = `${MOVING}
 
 /** The text a person reads in the window, white space folded. */
 export const BODY_TEXT = `return document.body ? document.body.innerText.replace(/\\s+/g, ' ') : '';`;
+
+// Sends one host command through the page's own channel, as the interface's bridge does, and
+// reports how the host answered: { ok: true, value } or { ok: false, error }.
+// arguments: command name, argument record, and WebDriver's callback.
+export const CALL_HOST = `
+  const [command, args, done] = arguments;
+  window.webkit.messageHandlers.quorvel.postMessage({ command, args }).then(
+    (value) => done({ ok: true, value }),
+    (error) => done({ ok: false, error: String(error && error.message !== undefined ? error.message : error) }),
+  );`;
