@@ -10,6 +10,9 @@ namespace {
 // lessons, a subject's lessons across the classes). A longer run costs only the copies of
 // the elements after it, in that one step.
 constexpr std::size_t kRealignWindow = 256;
+// Comparisons spent on realigning, per list element: a list rewritten from end to end (a new
+// timetable) stops looking for runs early and costs a plain copy.
+constexpr std::size_t kRealignBudgetPerElement = 4;
 
 template <class T>
 std::shared_ptr<const T> sharePiece(const T& now, const std::shared_ptr<const T>* previous) {
@@ -33,6 +36,7 @@ SharedList<T> shareList(const std::vector<T>& now, const SharedList<T>* previous
   out->insert(out->end(), old.begin(), old.begin() + static_cast<std::ptrdiff_t>(prefix));
   std::size_t i = prefix;  // into now
   std::size_t j = prefix;  // into old
+  std::size_t budget = kRealignBudgetPerElement * (now.size() + old.size()) + kRealignWindow;
   while (i < now.size()) {
     if (j < old.size() && *old[j] == now[i]) {
       out->push_back(old[j]);
@@ -44,18 +48,20 @@ SharedList<T> shareList(const std::vector<T>& now, const SharedList<T>* previous
     const std::size_t leftOld = old.size() - j;
     if (leftOld > leftNow) {
       // Were old[j .. j+k) removed?
-      const std::size_t limit = std::min(leftOld - leftNow, kRealignWindow);
+      const std::size_t limit = std::min({leftOld - leftNow, kRealignWindow, budget});
       std::size_t k = 1;
       while (k <= limit && !(*old[j + k] == now[i])) ++k;
+      budget -= std::min(k, limit);
       if (k <= limit) {
         j += k;
         continue;
       }
     } else if (leftNow > leftOld && j < old.size()) {
       // Were now[i .. i+k) inserted before old[j]?
-      const std::size_t limit = std::min(leftNow - leftOld, kRealignWindow);
+      const std::size_t limit = std::min({leftNow - leftOld, kRealignWindow, budget});
       std::size_t k = 1;
       while (k <= limit && !(now[i + k] == *old[j])) ++k;
+      budget -= std::min(k, limit);
       if (k <= limit) {
         for (std::size_t e = 0; e < k; ++e) out->push_back(std::make_shared<const T>(now[i + e]));
         i += k;

@@ -117,6 +117,19 @@ TEST(SharedVersion, ANewVersionHoldsOnlyWhatTheEditChanged) {
   }
 }
 
+// Deleting a subject removes one lesson in every class, all along the list.
+TEST(SharedVersion, RemovalsScatteredOverALongListKeepTheRestShared) {
+  SchoolDocument base;
+  for (int i = 0; i < 3000; ++i) base.lessons.push_back({"l" + std::to_string(i), "k" + std::to_string(i / 13), "s"});
+  const SharedVersion before = SharedVersion::share(base, nullptr);
+  SchoolDocument edited = base;
+  for (std::size_t i = edited.lessons.size(); i-- > 0;)
+    if (i % 13 == 5) edited.lessons.erase(edited.lessons.begin() + static_cast<std::ptrdiff_t>(i));
+  const SharedVersion after = SharedVersion::share(edited, &before);
+  EXPECT_EQ(after.assemble(), edited);
+  EXPECT_EQ(after.piecesSharedWith(nullptr) - after.piecesSharedWith(&before), 1u);  // the list itself
+}
+
 // Random edits of every kind through the store, each version remembered whole; undoing
 // and redoing must give back exactly those documents, however the lists were realigned.
 TEST(SharedVersion, UndoAndRedoGiveBackEveryVersionAfterRandomEdits) {
