@@ -52,7 +52,8 @@
 //
 // openApp({ home }): with `home`, the window runs under a WebKitWebDriver of its own whose home,
 // data, cache and configuration folders are inside that folder (a first start, with no recent
-// files); without it, under run.sh's driver and folders (see `env`).
+// files); without it, under run.sh's driver and folders (see `env`). openApp({ binary }) starts
+// another copy of the application (one beside a stand-in solver, say) instead of `env.app`.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -163,11 +164,11 @@ async function privateDriver(home) {
   return { url: `http://127.0.0.1:${port}`, child };
 }
 
-export async function openApp({ home = null } = {}) {
+export async function openApp({ home = null, binary = env.app } = {}) {
   const own = home ? await privateDriver(home) : null;
   const driver = await new Builder()
     .usingServer(own ? own.url : env.webdriverUrl)
-    .withCapabilities({ browserName: 'quorvel', 'webkitgtk:browserOptions': { binary: env.app, args: [] } })
+    .withCapabilities({ browserName: 'quorvel', 'webkitgtk:browserOptions': { binary, args: [] } })
     .build();
   await driver.manage().setTimeouts({ implicit: 0, script: 60000 });
   return new Session(driver, own?.child ?? null);
