@@ -28,6 +28,9 @@ const ActionTable& actionTable() {
     registerCalendarActions(t);
     registerSubjectActions(t);
     registerPlanActions(t);
+    registerClassActions(t);
+    registerTeacherActions(t);
+    registerLessonActions(t);
     registerTimetableActions(t);
     return t;
   }();

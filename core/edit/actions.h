@@ -52,5 +52,8 @@ void registerSchoolActions(ActionTable& table);    // school.*
 void registerCalendarActions(ActionTable& table);  // day.*, shift.*, rules.set
 void registerSubjectActions(ActionTable& table);   // subject.*, room.*
 void registerPlanActions(ActionTable& table);      // plan.*
+void registerClassActions(ActionTable& table);     // class.*
+void registerTeacherActions(ActionTable& table);   // teacher.*
+void registerLessonActions(ActionTable& table);    // lesson.*, lessons.*
 
 }  // namespace quorvel

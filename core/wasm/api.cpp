@@ -15,6 +15,7 @@ const HandlerTable& table() {
     registerTimetableApi(t);
     registerTimetablePageApi(t);
     registerReportsApi(t);
+    registerDataScreensApi(t);
     return t;
   }();
   return handlers;

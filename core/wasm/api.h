@@ -28,6 +28,7 @@ struct ApiFailure {
 void registerDocumentApi(HandlerTable& table);    // file format, store, snapshots
 void registerSchoolDataApi(HandlerTable& table);  // calendar, plan, template, validation
 void registerTimetableApi(HandlerTable& table);   // problem, import, verification, edits, queries
+void registerDataScreensApi(HandlerTable& table); // per-version figures of the data screens
 void registerTimetablePageApi(HandlerTable& table);  // what the timetable page and its tabs draw
 void registerReportsApi(HandlerTable& table);     // printed sheets, export file names
 
