@@ -4,6 +4,7 @@ import type { PrintChoices, PrintOptions, PrintSelection, SheetSet } from '../re
 import type {
   Action,
   AreaEntry,
+  AssignmentRows,
   CalendarWeek,
   ClassEditorView,
   ClassId,
@@ -110,6 +111,8 @@ export interface CoreCalls {
   'plan.grid': { args: NoArgs; value: PlanGrid };
   'plan.loads': { args: NoArgs; value: SchoolLoads };
   'text.sort': { args: { items: string[]; numeric?: boolean }; value: string[] };
+  'lessons.syncCounts': { args: NoArgs; value: { added: number; removed: number } };
+  'assignments.rows': { args: NoArgs; value: AssignmentRows };
   'timetable.candidates': { args: { item: DragItem }; value: TargetMap };
   'timetable.classEditor': { args: { classId: ClassId }; value: ClassEditorView };
   'timetable.classes': { args: NoArgs; value: { id: ClassId; name: string }[] };

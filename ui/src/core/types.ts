@@ -288,7 +288,42 @@ export type PlanAction =
   | { type: 'plan.removeColumn'; id: PlanColumnId };
 
 /** Every action the core accepts. New screens add their members here. */
-export type Action = SchoolSetAction | TimetableAction | SchoolScreenAction | CalendarAction | SubjectAction | PlanAction;
+export type ClassAction =
+  /** gender null: the automatic entry (a pair from the school's separation grade on). */
+  | { type: 'class.create'; grade: number; letter: string; section: string; shiftId: ShiftId; gender: ClassGender | null }
+  | { type: 'class.set'; id: ClassId; field: 'name' | 'room' | 'section'; value: string }
+  | { type: 'class.set'; id: ClassId; field: 'gender'; value: ClassGender }
+  | { type: 'class.set'; id: ClassId; field: 'shiftId'; value: ShiftId }
+  | { type: 'class.set'; id: ClassId; field: 'directorId'; value: TeacherId | null }
+  | { type: 'class.remove'; id: ClassId };
+
+export type TeacherAction =
+  | { type: 'teacher.add' }
+  | { type: 'teacher.set'; id: TeacherId; field: 'code' | 'name' | 'phone' | 'subjects'; value: string }
+  | { type: 'teacher.set'; id: TeacherId; field: 'gender'; value: Teacher['gender'] }
+  | { type: 'teacher.set'; id: TeacherId; field: 'maxPerWeek' | 'maxPerDay'; value: number | null }
+  | { type: 'teacher.remove'; id: TeacherId }
+  /** One cell, or a day's periods of one shift as a group. */
+  | { type: 'teacher.toggleUnavailable'; id: TeacherId; keys: string[] };
+
+export type LessonAction =
+  | { type: 'lessons.sync' }
+  | { type: 'lesson.set'; id: LessonId; field: 'teacherId'; value: TeacherId | null }
+  | { type: 'lesson.set'; id: LessonId; field: 'hoursOverride'; value: number | null }
+  | { type: 'lesson.addExtra'; classId: ClassId; subjectId: SubjectId }
+  | { type: 'lesson.remove'; id: LessonId }
+  | { type: 'lessons.assignClass'; classId: ClassId; teacherId: TeacherId };
+
+export type Action =
+  | SchoolSetAction
+  | TimetableAction
+  | SchoolScreenAction
+  | CalendarAction
+  | SubjectAction
+  | PlanAction
+  | ClassAction
+  | TeacherAction
+  | LessonAction;
 
 export type ActionType = Action['type'];
 
@@ -628,4 +663,12 @@ export interface FreeRoomsData {
 export interface SubstitutionBlockData {
   heading: string;
   candidates: { text: string; style: 'limit' | 'adjacent' | 'present' | 'away' }[];
+}
+
+/** `assignments.rows`: positions into `lessons` in display order, gender marks by position. */
+export interface AssignmentRows {
+  order: number[];
+  warnings: Record<string, string>;
+  /** Lessons without teacher worth more than 0 periods. */
+  unassigned: number;
 }

@@ -2,12 +2,15 @@
 // leaves the main area empty.
 import type { ComponentType } from 'react';
 import type { PageKey } from '../core/types';
+import { AssignmentsScreen } from './atribuicoes/AssignmentsScreen';
 import { CalendarScreen } from './calendario/CalendarScreen';
 import { SubjectsScreen } from './disciplinas/SubjectsScreen';
 import { SchoolScreen } from './escola/SchoolScreen';
 import { HorarioScreen } from './horario/HorarioScreen';
 import { PrintScreen } from './impressao/PrintScreen';
 import { PlanScreen } from './plano/PlanScreen';
+import { TeachersScreen } from './professores/TeachersScreen';
+import { ClassesScreen } from './turmas/ClassesScreen';
 import { VerificationScreen } from './verification/VerificationScreen';
 
 export interface ScreenProps {
@@ -20,6 +23,9 @@ export const SCREENS: Partial<Record<PageKey, ComponentType<ScreenProps>>> = {
   calendario: CalendarScreen,
   disciplinas: SubjectsScreen,
   plano: PlanScreen,
+  turmas: ClassesScreen,
+  professores: TeachersScreen,
+  atribuicoes: AssignmentsScreen,
   verificacao: VerificationScreen,
   horario: HorarioScreen,
   impressao: PrintScreen,

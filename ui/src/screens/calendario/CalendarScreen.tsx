@@ -30,11 +30,11 @@ function validClock(text: string): boolean {
 }
 
 const SHIFT_NUMBERS: { field: ShiftNumberField; label: string; min: number; max: number; width: number }[] = [
-  { field: 'duration', label: 'Duração (min)', min: 10, max: 120, width: 96 },
-  { field: 'gap', label: 'Entre tempos (min)', min: 0, max: 60, width: 112 },
-  { field: 'periods', label: 'N.º de tempos', min: 1, max: 10, width: 92 },
-  { field: 'bigBreakAfter', label: 'Intervalo maior após o tempo n.º', min: 0, max: 9, width: 124 },
-  { field: 'bigBreakDuration', label: 'Intervalo maior (min)', min: 0, max: 120, width: 112 },
+  { field: 'duration', label: 'Duração (min)', min: 10, max: 120, width: 90 },
+  { field: 'gap', label: 'Entre tempos (min)', min: 0, max: 60, width: 90 },
+  { field: 'periods', label: 'N.º de tempos', min: 1, max: 10, width: 90 },
+  { field: 'bigBreakAfter', label: 'Intervalo maior após o tempo n.º', min: 0, max: 9, width: 110 },
+  { field: 'bigBreakDuration', label: 'Intervalo maior (min)', min: 0, max: 120, width: 100 },
 ];
 
 const SHIFT_COLUMNS: ColumnHead[] = [
@@ -191,7 +191,7 @@ export function CalendarScreen(_: ScreenProps) {
             </Button>
           }
         >
-          <ScrollFrame label="Turnos" shrink minWidth={1000}>
+          <ScrollFrame label="Turnos" shrink minWidth={900}>
             <DataTable columns={SHIFT_COLUMNS}>
               {doc.shifts.map((shift) => (
                 <ShiftRow

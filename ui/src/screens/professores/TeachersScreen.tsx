@@ -1,0 +1,211 @@
+// "Professores": the teachers with their code, limits and weekly load, and per teacher the
+// window where the periods they cannot teach are marked.
+import { Badge, Button } from '@mantine/core';
+import { IconCalendarOff, IconPlus } from '@tabler/icons-react';
+import { useState } from 'react';
+import type { SchoolLoads, Teacher, TeacherId } from '../../core/types';
+import type { ScreenProps } from '../registry';
+import {
+  BinButton,
+  DataTable,
+  PageHeader,
+  Picker,
+  ScreenBody,
+  ScrollFrame,
+  TextField,
+  WholeNumberField,
+  required,
+  useApply,
+  useAsk,
+  useDerived,
+  useSchool,
+  type ColumnHead,
+} from '../shared';
+import { AvailabilityWindow } from './AvailabilityWindow';
+
+const TEACHER_GENDERS = [
+  { value: 'M', label: 'Masculino' },
+  { value: 'F', label: 'Feminino' },
+];
+
+export function teacherDeletionQuestion(name: string, lessons: number): string {
+  const question = `Apagar o professor ${name}?`;
+  return lessons > 0 ? `${question}\nAs suas ${lessons} atribuições ficam sem professor.` : question;
+}
+
+type TeacherLoad = SchoolLoads['teachers'][number];
+
+interface RowProps {
+  teacher: Teacher;
+  load: TeacherLoad | undefined;
+  genders: boolean;
+  lessons: number;
+  weekRule: number;
+  dayRule: number;
+  onAvailability(id: TeacherId): void;
+}
+
+function TeacherRow({ teacher: t, load, genders, lessons, weekRule, dayRule, onAvailability }: RowProps) {
+  const apply = useApply();
+  const ask = useAsk();
+  const who = t.code || t.name;
+  const remove = async () => {
+    if (await ask(teacherDeletionQuestion(t.name, lessons))) apply({ type: 'teacher.remove', id: t.id });
+  };
+  const marked = t.unavailable.length;
+  return (
+    <tr>
+      <td>
+        <TextField
+          aria-label={`Código de ${t.name}`}
+          value={t.code}
+          rule={required}
+          onCommit={(value) => apply({ type: 'teacher.set', id: t.id, field: 'code', value })}
+        />
+      </td>
+      <td>
+        <TextField
+          aria-label={`Nome de ${who}`}
+          value={t.name}
+          title={t.name}
+          onCommit={(value) => apply({ type: 'teacher.set', id: t.id, field: 'name', value })}
+        />
+      </td>
+      {genders ? (
+        <td>
+          <Picker
+            aria-label={`Género de ${who}`}
+            data={TEACHER_GENDERS}
+            value={t.gender === '' ? null : t.gender}
+            placeholder="—"
+            clearable
+            onChange={(value) =>
+              apply({ type: 'teacher.set', id: t.id, field: 'gender', value: (value ?? '') as Teacher['gender'] })
+            }
+          />
+        </td>
+      ) : null}
+      <td>
+        <TextField
+          aria-label={`Disciplinas de ${who}`}
+          value={t.subjects}
+          title={t.subjects}
+          onCommit={(value) => apply({ type: 'teacher.set', id: t.id, field: 'subjects', value })}
+        />
+      </td>
+      <td>
+        <TextField
+          aria-label={`Telefone de ${who}`}
+          value={t.phone}
+          onCommit={(value) => apply({ type: 'teacher.set', id: t.id, field: 'phone', value })}
+        />
+      </td>
+      <td>
+        <WholeNumberField
+          aria-label={`Máx./semana de ${who}`}
+          value={t.maxPerWeek}
+          min={1}
+          max={60}
+          allowEmpty
+          placeholder={String(weekRule)}
+          onCommit={(value) => apply({ type: 'teacher.set', id: t.id, field: 'maxPerWeek', value })}
+        />
+      </td>
+      <td>
+        <WholeNumberField
+          aria-label={`Máx./dia de ${who}`}
+          value={t.maxPerDay}
+          min={1}
+          max={20}
+          allowEmpty
+          placeholder={String(dayRule)}
+          onCommit={(value) => apply({ type: 'teacher.set', id: t.id, field: 'maxPerDay', value })}
+        />
+      </td>
+      <td>
+        {load ? (
+          <Badge color={load.load > load.limit ? 'red' : 'green'} variant="filled" style={{ textTransform: 'none' }}>
+            {load.load} / {load.limit}
+          </Badge>
+        ) : null}
+      </td>
+      <td>
+        <Button
+          size="xs"
+          variant={marked > 0 ? 'light' : 'default'}
+          leftSection={<IconCalendarOff size={14} />}
+          aria-label={`Indisponibilidade de ${who}: ${marked > 0 ? `${marked} tempos` : 'Definir'}`}
+          onClick={() => onAvailability(t.id)}
+        >
+          {marked > 0 ? `${marked} tempos` : 'Definir'}
+        </Button>
+      </td>
+      <td>
+        <BinButton label={`Apagar o professor ${who}`} onClick={() => void remove()} />
+      </td>
+    </tr>
+  );
+}
+
+function columns(genders: boolean): ColumnHead[] {
+  return [
+    { label: 'Código', width: 100 },
+    { label: 'Nome', width: 230 },
+    ...(genders ? [{ label: 'Género', width: 130 }] : []),
+    { label: 'Disciplinas / grupo', width: 190 },
+    { label: 'Telefone', width: 140 },
+    { label: 'Máx./semana', width: 96 },
+    { label: 'Máx./dia', width: 84 },
+    { label: 'Carga', width: 90 },
+    { label: 'Indisponível', width: 130 },
+    { label: '', name: 'Apagar', width: 44 },
+  ];
+}
+
+export function TeachersScreen(_: ScreenProps) {
+  const doc = useSchool();
+  const apply = useApply();
+  const loads = useDerived('plan.loads', {});
+  const [open, setOpen] = useState<TeacherId | null>(null);
+  const genders = doc.school.genderSeparation;
+  const loadOf = new Map((loads?.teachers ?? []).map((l) => [l.id as string, l]));
+  const lessonsOf = new Map<string, number>();
+  for (const l of doc.lessons) if (l.teacherId) lessonsOf.set(l.teacherId, (lessonsOf.get(l.teacherId) ?? 0) + 1);
+  const opened = open ? doc.teachers.find((t) => t.id === open) : undefined;
+
+  return (
+    <ScreenBody>
+      <PageHeader
+        title="Professores"
+        description="Código curto (ex.: iniciais), nome e limites. Os limites vazios usam as regras gerais. Use o calendário para marcar os tempos em que o professor não pode dar aulas."
+        actions={
+          <Button leftSection={<IconPlus size={16} />} onClick={() => apply({ type: 'teacher.add' })}>
+            Novo professor
+          </Button>
+        }
+      />
+      <ScrollFrame
+        label="Professores"
+        stickyFirstColumn
+        minWidth={genders ? 1240 : 1110}
+        empty={doc.teachers.length === 0 ? 'Ainda não há professores.' : undefined}
+      >
+        <DataTable columns={columns(genders)}>
+          {doc.teachers.map((t) => (
+            <TeacherRow
+              key={t.id}
+              teacher={t}
+              load={loadOf.get(t.id)}
+              genders={genders}
+              lessons={lessonsOf.get(t.id) ?? 0}
+              weekRule={doc.rules.teacherMaxPerWeek}
+              dayRule={doc.rules.teacherMaxPerDay}
+              onAvailability={setOpen}
+            />
+          ))}
+        </DataTable>
+      </ScrollFrame>
+      {opened ? <AvailabilityWindow teacher={opened} onClose={() => setOpen(null)} /> : null}
+    </ScreenBody>
+  );
+}

@@ -1,0 +1,221 @@
+// "Turmas": the classes with their section, gender, shift, own room and director, their
+// weekly load against what the shift offers, and the "Nova turma" window.
+import { Badge, Button, Text, Tooltip } from '@mantine/core';
+import { IconPlus } from '@tabler/icons-react';
+import { useState } from 'react';
+import type { ClassGender, SchoolClass, SchoolLoads, ShiftId, TeacherId } from '../../core/types';
+import type { ScreenProps } from '../registry';
+import {
+  BinButton,
+  DataTable,
+  Muted,
+  PageHeader,
+  Picker,
+  ScreenBody,
+  ScrollFrame,
+  TextField,
+  required,
+  useApply,
+  useAsk,
+  useDerived,
+  useSchool,
+  type ColumnHead,
+  type PickerOption,
+} from '../shared';
+import { NewClassWindow, planSections } from './NewClassWindow';
+
+export const GENDERS: { value: ClassGender; label: string }[] = [
+  { value: 'M', label: 'Masculino' },
+  { value: 'F', label: 'Feminino' },
+  { value: 'X', label: 'Misto' },
+];
+
+export function classDeletionQuestion(name: string, lessons: number): string {
+  const question = `Apagar a turma ${name}?`;
+  return lessons > 0 ? `${question}\nSerão também apagadas as suas ${lessons} atribuições.` : question;
+}
+
+const collator = new Intl.Collator('pt-PT');
+
+type ClassLoad = SchoolLoads['classes'][number];
+
+function LoadBadge({ load }: { load: ClassLoad | undefined }) {
+  if (!load) return null;
+  if (load.columnId === null) {
+    return (
+      <Tooltip label="Não há coluna do plano de estudos para esta classe/secção" withinPortal>
+        <Badge color="orange" variant="filled" style={{ textTransform: 'none' }}>
+          sem plano
+        </Badge>
+      </Tooltip>
+    );
+  }
+  const color = load.load > load.capacity ? 'red' : load.load === 0 ? 'gray' : 'green';
+  return (
+    <Badge color={color} variant="filled" style={{ textTransform: 'none' }}>
+      {load.load} / {load.capacity}
+    </Badge>
+  );
+}
+
+interface RowProps {
+  schoolClass: SchoolClass;
+  load: ClassLoad | undefined;
+  sections: PickerOption[];
+  shifts: PickerOption[];
+  directors: PickerOption[];
+  genders: boolean;
+  lessons: number;
+}
+
+function ClassRow({ schoolClass: c, load, sections, shifts, directors, genders, lessons }: RowProps) {
+  const apply = useApply();
+  const ask = useAsk();
+  const remove = async () => {
+    if (await ask(classDeletionQuestion(c.name, lessons))) apply({ type: 'class.remove', id: c.id });
+  };
+  return (
+    <tr>
+      <td>
+        <TextField
+          aria-label={`Nome da turma ${c.name}`}
+          value={c.name}
+          rule={required}
+          onCommit={(value) => apply({ type: 'class.set', id: c.id, field: 'name', value })}
+        />
+      </td>
+      <td>
+        <Text size="sm">{c.grade}.ª</Text>
+      </td>
+      <td>
+        {c.grade >= 10 ? (
+          <Picker
+            aria-label={`Secção de ${c.name}`}
+            data={sections}
+            value={c.section === '' ? null : c.section}
+            placeholder="—"
+            deselectable
+            onChange={(value) => apply({ type: 'class.set', id: c.id, field: 'section', value: value ?? '' })}
+          />
+        ) : (
+          <Muted />
+        )}
+      </td>
+      {genders ? (
+        <td>
+          <Picker
+            aria-label={`Género de ${c.name}`}
+            data={GENDERS}
+            value={c.gender}
+            onChange={(value) => value && apply({ type: 'class.set', id: c.id, field: 'gender', value: value as ClassGender })}
+          />
+        </td>
+      ) : null}
+      <td>
+        <Picker
+          aria-label={`Turno de ${c.name}`}
+          data={shifts}
+          value={c.shiftId}
+          onChange={(value) => value && apply({ type: 'class.set', id: c.id, field: 'shiftId', value: value as ShiftId })}
+        />
+      </td>
+      <td>
+        <TextField
+          aria-label={`Sala de ${c.name}`}
+          value={c.room}
+          onCommit={(value) => apply({ type: 'class.set', id: c.id, field: 'room', value })}
+        />
+      </td>
+      <td>
+        <Picker
+          aria-label={`Director de turma de ${c.name}`}
+          data={directors}
+          value={c.directorId}
+          placeholder="—"
+          searchable
+          clearable
+          onChange={(value) =>
+            apply({ type: 'class.set', id: c.id, field: 'directorId', value: value as TeacherId | null })
+          }
+        />
+      </td>
+      <td>
+        <LoadBadge load={load} />
+      </td>
+      <td>
+        <BinButton label={`Apagar a turma ${c.name}`} onClick={() => void remove()} />
+      </td>
+    </tr>
+  );
+}
+
+function columns(genders: boolean): ColumnHead[] {
+  return [
+    { label: 'Turma', width: 210 },
+    { label: 'Classe', width: 64 },
+    { label: 'Secção', width: 100 },
+    ...(genders ? [{ label: 'Género', width: 140 }] : []),
+    { label: 'Turno', width: 140 },
+    { label: 'Sala', width: 110 },
+    { label: 'Director de turma', width: 250 },
+    { label: 'Tempos / capacidade', width: 140 },
+    { label: '', name: 'Apagar', width: 44 },
+  ];
+}
+
+export function ClassesScreen(_: ScreenProps) {
+  const doc = useSchool();
+  const sorted = useDerived('classes.filter', { filter: {} });
+  const loads = useDerived('plan.loads', {});
+  const [windowOpen, setWindowOpen] = useState(false);
+  const genders = doc.school.genderSeparation;
+
+  const byId = new Map(doc.classes.map((c) => [c.id as string, c]));
+  const ordered = (sorted?.classIds ?? doc.classes.map((c) => c.id)).map((id) => byId.get(id)).filter(Boolean) as SchoolClass[];
+  const loadOf = new Map((loads?.classes ?? []).map((l) => [l.id as string, l]));
+  const lessonsOf = new Map<string, number>();
+  for (const l of doc.lessons) lessonsOf.set(l.classId, (lessonsOf.get(l.classId) ?? 0) + 1);
+  const sections = planSections(doc).map((s) => ({ value: s, label: s }));
+  const shifts = doc.shifts.map((s) => ({ value: s.id, label: s.name }));
+  const directors = doc.teachers
+    .map((t) => ({ value: t.id, label: `${t.code} — ${t.name}` }))
+    .sort((a, b) => collator.compare(a.label, b.label));
+
+  return (
+    <ScreenBody>
+      <PageHeader
+        title="Turmas"
+        description={`Cada turma recebe as disciplinas e tempos do plano de estudos da sua classe${
+          genders ? ' e tem o seu género (Masculino, Feminino ou Misto)' : ''
+        }.`}
+        actions={
+          <Button leftSection={<IconPlus size={16} />} onClick={() => setWindowOpen(true)}>
+            Nova turma
+          </Button>
+        }
+      />
+      <ScrollFrame
+        label="Turmas"
+        stickyFirstColumn
+        minWidth={genders ? 1210 : 1070}
+        empty={ordered.length === 0 ? 'Ainda não há turmas. Clique em "Nova turma".' : undefined}
+      >
+        <DataTable columns={columns(genders)}>
+          {ordered.map((c) => (
+            <ClassRow
+              key={c.id}
+              schoolClass={c}
+              load={loadOf.get(c.id)}
+              sections={sections}
+              shifts={shifts}
+              directors={directors}
+              genders={genders}
+              lessons={lessonsOf.get(c.id) ?? 0}
+            />
+          ))}
+        </DataTable>
+      </ScrollFrame>
+      {windowOpen ? <NewClassWindow onClose={() => setWindowOpen(false)} /> : null}
+    </ScreenBody>
+  );
+}
