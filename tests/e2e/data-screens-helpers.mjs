@@ -62,17 +62,61 @@ export async function resizeWindow(app, width, height) {
 
 /**
  * Answers a native file dialog titled `title`: the GTK chooser takes a typed path after
- * Ctrl+L (open) or in its name box (save), then Return.
+ * Ctrl+L (open) or in its name box (save), then Return. The chooser may first complete the
+ * typed name in a pop-up that takes one Return for itself, so Return is pressed again, as a
+ * person would, while the dialog stays open.
  */
 export async function answerFileDialog(app, title, filePath, { save = false } = {}) {
   let id = '';
   await app.waitFor(() => (id = windowId(`^${title}$`)) !== '', `o diálogo «${title}» não apareceu`);
   execFileSync('xdotool', ['windowfocus', '--sync', id]);
-  // The chooser builds its widgets a little after mapping its window; wait until a key
-  // reaches the location box, which then shows up as a text entry with our text.
-  if (!save) execFileSync('xdotool', ['key', '--window', id, '--delay', '80', 'ctrl+l']);
-  else execFileSync('xdotool', ['key', '--window', id, '--delay', '80', 'ctrl+a', 'BackSpace']);
-  execFileSync('xdotool', ['type', '--window', id, '--delay', '20', filePath]);
-  execFileSync('xdotool', ['key', '--window', id, '--delay', '80', 'Return']);
-  await app.waitFor(() => windowId(`^${title}$`) === '', `o diálogo «${title}» não fechou`);
+  if (!save) execFileSync('xdotool', ['key', '--window', id, '--delay', '100', 'ctrl+l']);
+  else execFileSync('xdotool', ['key', '--window', id, '--delay', '100', 'ctrl+a', 'BackSpace']);
+  execFileSync('xdotool', ['type', '--window', id, '--delay', '25', filePath]);
+  for (let attempt = 0; attempt < 6 && windowId(`^${title}$`) !== ''; attempt += 1) {
+    execFileSync('xdotool', ['key', '--window', id, 'Return']);
+    try {
+      await app.waitFor(() => windowId(`^${title}$`) === '', 'ainda aberto', { timeout: 3000 });
+    } catch {
+      // still open: the Return went to the completion; look again
+    }
+  }
+  if (windowId(`^${title}$`) !== '') {
+    execFileSync('import', ['-window', 'root', path.join(env.shots, `falha-dialogo-${Date.now()}.png`)]);
+    throw new Error(`o diálogo «${title}» não fechou`);
+  }
+}
+
+/** A picker (a searchable or plain select box) by its accessible name. */
+export async function pickerInput(app, name, options) {
+  return app.waitFor(async () => {
+    for (const role of ['combobox', 'textbox']) {
+      const found = await app.findAll(byRole(role, name, options));
+      if (found.length === 1) return found[0];
+    }
+    return null;
+  }, `a lista «${name}» não apareceu`);
+}
+
+/** Opens a picker and chooses the option shown as `label`. */
+export async function pick(app, name, label, options) {
+  await app.click(await pickerInput(app, name, options));
+  await app.click(byRole('option', label));
+  await app.waitForGone(byRole('listbox'));
+}
+
+/** Types into a commit-on-leave field and leaves it with Enter. */
+export async function enter(app, target, text, { expect } = {}) {
+  const element = await app.type(target, text, { expect: null });
+  await element.sendKeys('\uE007'); // Enter
+  if (expect !== undefined) {
+    await app.waitFor(async () => (await element.getAttribute('value')) === expect, `o campo não ficou com «${expect}»`);
+  }
+  return element;
+}
+
+/** Presses a key with Control held. */
+export async function control(app, key) {
+  const { Key } = await import('./support/index.mjs');
+  await app.driver.actions().keyDown(Key.CONTROL).sendKeys(key).keyUp(Key.CONTROL).perform();
 }

@@ -60,7 +60,7 @@ function LogoPanel() {
       <Stack gap="sm" align="flex-start">
         <div style={{ height: 140, display: 'flex', alignItems: 'center' }}>
           {logo ? (
-            <Image src={logo} alt="Logótipo da escola" h={140} w="auto" fit="contain" />
+            <Image src={logo} alt="Logótipo da escola" aria-label="Logótipo da escola" h={140} w="auto" fit="contain" />
           ) : (
             <Text c="dimmed">Sem logótipo</Text>
           )}

@@ -1,10 +1,11 @@
 // A colour picker with a text box of the form #rrggbb. `onCommit(hex)` receives the colour
-// once the user has finished choosing (released the picker, or left the box with a valid
-// colour that differs from `value`); an invalid text brings `value` back.
+// once the user has finished choosing: left the box (or pressed Enter) with a valid colour
+// that differs from `value`, or released the picker or a swatch while the box is not being
+// typed in. An invalid text brings `value` back; Escape too.
 //
 // Props: `value`, `onCommit`, `label`, `aria-label`, `width`, `size`.
 import { ColorInput, type ColorInputProps } from '@mantine/core';
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 
 const HEX = /^#[0-9a-fA-F]{6}$/;
 
@@ -17,6 +18,7 @@ export interface ColourFieldProps extends Omit<ColorInputProps, 'value' | 'onCha
 export function ColourField({ value, onCommit, width, style, ...rest }: ColourFieldProps) {
   const [draft, setDraft] = useState<string | null>(null);
   const [seen, setSeen] = useState(value);
+  const input = useRef<HTMLInputElement | null>(null);
   if (seen !== value) {
     setSeen(value);
     setDraft(null);
@@ -32,8 +34,13 @@ export function ColourField({ value, onCommit, width, style, ...rest }: ColourFi
       {...rest}
       style={width !== undefined ? { width, ...(style as object) } : style}
       value={draft ?? value}
+      ref={input}
       onChange={setDraft}
-      onChangeEnd={commit}
+      // The box reports every valid prefix while typing ("#224" is a colour); only the picker's
+      // release counts as finished, the typed text is stored on leaving.
+      onChangeEnd={(hex) => {
+        if (document.activeElement !== input.current) commit(hex);
+      }}
       onBlur={() => {
         if (draft !== null) commit(draft);
       }}

@@ -6,6 +6,7 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { useState } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { installBrowserStandIns } from '../../test/render';
+import { ColourField } from './ColourField';
 import { TextField } from './TextField';
 import { WholeNumberField } from './WholeNumberField';
 import { required } from './entries';
@@ -179,5 +180,36 @@ describe('WholeNumberField', () => {
     fireEvent.blur(h.input);
     expect(h.commits).toEqual([]);
     expect(h.input.value).toBe('5');
+  });
+});
+
+describe('ColourField', () => {
+  function renderColour(initial: string) {
+    installBrowserStandIns();
+    const h = harness(initial);
+    render(
+      <MantineProvider>
+        <h.Stored>{(value, commit) => <ColourField aria-label="Cor" value={value} onCommit={commit} />}</h.Stored>
+      </MantineProvider>,
+    );
+    return { ...h, input: screen.getByRole('textbox', { name: 'Cor' }) as HTMLInputElement };
+  }
+
+  it('stores a typed colour once, on leaving, not each valid prefix', () => {
+    const h = renderColour('#3d1c06');
+    act(() => h.input.focus());
+    for (const text of ['#2', '#22', '#224', '#2244', '#22446', '#224466']) fireEvent.change(h.input, { target: { value: text } });
+    expect(h.commits).toEqual([]);
+    act(() => h.input.blur());
+    expect(h.commits).toEqual(['#224466']);
+  });
+
+  it('brings the stored colour back after an invalid text', () => {
+    const h = renderColour('#3d1c06');
+    act(() => h.input.focus());
+    fireEvent.change(h.input, { target: { value: '#12' } });
+    act(() => h.input.blur());
+    expect(h.commits).toEqual([]);
+    expect(h.input.value).toBe('#3d1c06');
   });
 });
