@@ -118,17 +118,35 @@ std::vector<RoomOccupant> subjectOccupants(const SchoolDocument& doc, const std:
   return out;
 }
 
+// Each placement resolved once: its class, and where it is held.
+struct Resolved {
+  const SchoolClass* schoolClass = nullptr;  // null: lesson or class missing, never an occupant
+  const Lesson* lesson = nullptr;
+  bool inSpecialRoom = false;
+  std::string_view specialRoomId;  // when inSpecialRoom
+  std::string_view classRoom;      // the class's room, trimmed
+};
+
 struct OccupancyIndex::Tables {
-  Lookups look;
+  std::vector<Resolved> resolved;                                       // by placement
   std::unordered_map<std::int64_t, std::vector<std::size_t>> covering;  // (day, period) -> placements
-  explicit Tables(const SchoolDocument& doc) : look(doc) {}
 };
 
 OccupancyIndex::OccupancyIndex(const SchoolDocument& doc, const std::vector<Placement>& placements)
     : placements_(&placements) {
-  auto tables = std::make_shared<Tables>(doc);
+  const Lookups look(doc);
+  auto tables = std::make_shared<Tables>();
+  tables->resolved.resize(placements.size());
   for (std::size_t i = 0; i < placements.size(); ++i) {
     const Placement& p = placements[i];
+    Resolved& r = tables->resolved[i];
+    r.lesson = find(look.lessons, p.lessonId);
+    if (!r.lesson) continue;
+    r.schoolClass = find(look.classes, r.lesson->classId);
+    if (!r.schoolClass) continue;
+    r.inSpecialRoom = look.inSpecialRoom(*r.lesson, p);
+    if (r.inSpecialRoom) r.specialRoomId = *find(look.subjects, r.lesson->subjectId)->roomId;
+    r.classRoom = trimmed(r.schoolClass->room);
     // Lengths are 1 or 2 in any real timetable; the bound keeps a corrupt one from looping long.
     for (Whole t = p.period; t < p.period + std::min<Whole>(p.length, 64); ++t) {
       tables->covering[cellKey(p.day, t)].push_back(i);
@@ -141,9 +159,12 @@ std::vector<RoomOccupant> OccupancyIndex::roomOccupants(const RoomEntry& room, c
   std::vector<RoomOccupant> out;
   const auto it = tables_->covering.find(cellKey(slot.day, slot.period));
   if (it == tables_->covering.end()) return out;
+  const bool special = room.kind == "special";
   for (std::size_t i : it->second) {
-    const Placement& p = (*placements_)[i];
-    if (const SchoolClass* c = roomOccupantClass(tables_->look, p, room, slot)) out.push_back({p, c->id});
+    const Resolved& r = tables_->resolved[i];
+    if (!r.schoolClass || r.schoolClass->shiftId != slot.shiftId) continue;
+    const bool here = special ? r.inSpecialRoom && r.specialRoomId == room.id : !r.inSpecialRoom && r.classRoom == room.name;
+    if (here) out.push_back({(*placements_)[i], r.schoolClass->id});
   }
   return out;
 }
@@ -153,8 +174,9 @@ std::vector<RoomOccupant> OccupancyIndex::subjectOccupants(std::string_view subj
   const auto it = tables_->covering.find(cellKey(slot.day, slot.period));
   if (it == tables_->covering.end()) return out;
   for (std::size_t i : it->second) {
-    const Placement& p = (*placements_)[i];
-    if (const SchoolClass* c = subjectOccupantClass(tables_->look, p, subjectId, slot)) out.push_back({p, c->id});
+    const Resolved& r = tables_->resolved[i];
+    if (!r.schoolClass || r.lesson->subjectId != subjectId || r.schoolClass->shiftId != slot.shiftId) continue;
+    out.push_back({(*placements_)[i], r.schoolClass->id});
   }
   return out;
 }

@@ -93,5 +93,30 @@ TEST(FreeTeachers, RankedByNeighbourShiftAndLoadWithFullDaysLast) {
   EXPECT_EQ(ids, (std::vector<std::string>{"rui", "zoe", "eva", "tia"}));
 }
 
+TEST(OccupancyIndex, AnswersAsTheSingleQueriesForEverySlot) {
+  SchoolDocument d = testSchool();
+  d.rooms[0].capacity = 2;
+  d.classes[1].room = " Sala 8A ";
+  Placement outside = block("8B-fis", 0, 1);
+  outside.inRoom = false;
+  const std::vector<Placement> list = {block("8A-fis", 0, 1, 2), outside, block("8C-fis", 0, 1), block("8A-mat", 0, 0),
+                                       block("gone", 0, 1), block("8B-por", 2, 4, 2), block("8C-mat", 2, 4)};
+  const OccupancyIndex index(d, list);
+  for (const RoomEntry& room : roomList(d)) {
+    for (const char* shift : {"m", "t"}) {
+      for (Whole day = 0; day < 3; ++day) {
+        for (Whole period = 0; period < 6; ++period) {
+          const Slot slot{day, shift, period};
+          EXPECT_EQ(classesOf(index.roomOccupants(room, slot)), classesOf(roomOccupants(d, list, room, slot)))
+              << room.name << " " << shift << " " << day << " " << period;
+          for (const char* subject : {"mat", "fis", "por"}) {
+            EXPECT_EQ(classesOf(index.subjectOccupants(subject, slot)), classesOf(subjectOccupants(d, list, subject, slot)));
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -2,6 +2,7 @@
 // Private to the sheet builders.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,10 +32,17 @@ class Context {
   const std::vector<Placement>& placements;
   const SheetOptions& options;
   PlanIndex plan;
-  OccupancyIndex occupancy;
   std::vector<int> activeDays;
   std::vector<std::string> activeDayNames;
   std::vector<Placed> placed;  // list order, lessons that exist only
+
+  // Who is in a room or has a subject at a slot; built on first use (only some sheets need it).
+  const OccupancyIndex& occupancy() const;
+  // The placements (list order) and the lessons (document order) of a class or a teacher.
+  const std::vector<const Placed*>& placedOfClass(std::string_view classId) const;
+  const std::vector<const Placed*>& placedOfTeacher(std::string_view teacherId) const;
+  const std::vector<const Lesson*>& lessonsOfClass(std::string_view classId) const;
+  const std::vector<const Lesson*>& lessonsOfTeacher(std::string_view teacherId) const;
 
   const Lesson* lesson(std::string_view id) const;
   const Room* room(std::string_view id) const;
@@ -56,6 +64,9 @@ class Context {
   std::unordered_map<std::string_view, const Room*> rooms_;
   std::unordered_map<std::string_view, std::size_t> shifts_;
   std::unordered_map<std::string_view, Whole> placedPeriods_;
+  std::unordered_map<std::string_view, std::vector<const Placed*>> placedByClass_, placedByTeacher_;
+  std::unordered_map<std::string_view, std::vector<const Lesson*>> lessonsByClass_, lessonsByTeacher_;
+  mutable std::unique_ptr<OccupancyIndex> occupancy_;
 };
 
 std::string subjectName(const Subject* subject);
@@ -68,12 +79,11 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
 bool classBefore(const SchoolClass* a, const SchoolClass* b);
 std::string trimmedText(std::string_view text);
 
-// "Atenção — aulas ainda por colocar no horário: …." over the lessons that pass the test.
-template <typename Test>
-std::vector<std::string> unplacedNotes(const Context& cx, Test passes) {
+// "Atenção — aulas ainda por colocar no horário: …." over the given lessons.
+inline std::vector<std::string> unplacedNotes(const Context& cx, const std::vector<const Lesson*>& lessons) {
   std::vector<std::string> items;
-  for (const Lesson& lesson : cx.doc.lessons) {
-    if (!passes(lesson)) continue;
+  for (const Lesson* l : lessons) {
+    const Lesson& lesson = *l;
     const Whole needed = cx.plan.lessonHours(lesson);
     if (needed <= 0) continue;
     const Whole have = cx.placedPeriods(lesson.id);

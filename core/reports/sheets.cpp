@@ -14,10 +14,14 @@ namespace quorvel {
 namespace sheets {
 
 Context::Context(const SchoolDocument& d, const std::vector<Placement>& list, const SheetOptions& o)
-    : doc(d), placements(list), options(o), plan(d), occupancy(d, list), activeDays(quorvel::activeDays(d)) {
+    : doc(d), placements(list), options(o), plan(d), activeDays(quorvel::activeDays(d)) {
   for (int day : activeDays) activeDayNames.push_back(doc.days[static_cast<std::size_t>(day)].name);
   lessons_.reserve(doc.lessons.size());
-  for (const Lesson& l : doc.lessons) lessons_.emplace(l.id, &l);
+  for (const Lesson& l : doc.lessons) {
+    lessons_.emplace(l.id, &l);
+    lessonsByClass_[l.classId].push_back(&l);
+    if (l.teacherId) lessonsByTeacher_[*l.teacherId].push_back(&l);
+  }
   for (const Room& r : doc.rooms) rooms_.emplace(r.id, &r);
   for (std::size_t i = 0; i < doc.shifts.size(); ++i) shifts_.emplace(doc.shifts[i].id, i);
   placed.reserve(placements.size());
@@ -28,7 +32,31 @@ Context::Context(const SchoolDocument& d, const std::vector<Placement>& list, co
                       l->teacherId ? teacher(*l->teacherId) : nullptr});
     placedPeriods_[l->id] += p.length;
   }
+  // After the list is complete: the pointers into it stay valid.
+  for (const Placed& p : placed) {
+    placedByClass_[p.lesson->classId].push_back(&p);
+    if (p.lesson->teacherId) placedByTeacher_[*p.lesson->teacherId].push_back(&p);
+  }
 }
+
+namespace {
+template <typename Map>
+const typename Map::mapped_type& listOf(const Map& map, std::string_view id) {
+  static const typename Map::mapped_type none;
+  const auto it = map.find(id);
+  return it == map.end() ? none : it->second;
+}
+}  // namespace
+
+const OccupancyIndex& Context::occupancy() const {
+  if (!occupancy_) occupancy_ = std::make_unique<OccupancyIndex>(doc, placements);
+  return *occupancy_;
+}
+
+const std::vector<const Placed*>& Context::placedOfClass(std::string_view id) const { return listOf(placedByClass_, id); }
+const std::vector<const Placed*>& Context::placedOfTeacher(std::string_view id) const { return listOf(placedByTeacher_, id); }
+const std::vector<const Lesson*>& Context::lessonsOfClass(std::string_view id) const { return listOf(lessonsByClass_, id); }
+const std::vector<const Lesson*>& Context::lessonsOfTeacher(std::string_view id) const { return listOf(lessonsByTeacher_, id); }
 
 const Lesson* Context::lesson(std::string_view id) const {
   const auto it = lessons_.find(id);

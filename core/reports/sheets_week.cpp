@@ -42,10 +42,7 @@ std::optional<ReportSheet> classSheet(const Context& cx, std::string_view classI
   const Shift* shift = cx.shift(schoolClass->shiftId);
   if (!shift) return std::nullopt;
 
-  std::vector<const Placed*> mine;
-  for (const Placed& p : cx.placed) {
-    if (p.lesson->classId == classId) mine.push_back(&p);
-  }
+  const std::vector<const Placed*>& mine = cx.placedOfClass(classId);
   GridSection section = daySection(cx, *shift, "");
   section.cells = fillGrid(cx, static_cast<Whole>(section.rows.size()), mine, [&](const Placed& p) {
     std::vector<std::string> lines{subjectName(p.subject)};
@@ -69,7 +66,7 @@ std::optional<ReportSheet> classSheet(const Context& cx, std::string_view classI
   sheet.paper = cx.paper("A4");
   sheet.orientation = "landscape";
   sheet.grid.push_back(std::move(section));
-  sheet.notes = unplacedNotes(cx, [&](const Lesson& l) { return l.classId == classId; });
+  sheet.notes = unplacedNotes(cx, cx.lessonsOfClass(classId));
   return sheet;
 }
 
@@ -77,14 +74,9 @@ std::optional<ReportSheet> teacherSheet(const Context& cx, std::string_view teac
   const Teacher* teacher = cx.teacher(teacherId);
   if (!teacher) return std::nullopt;
 
-  std::vector<const Placed*> mine;
+  const std::vector<const Placed*>& mine = cx.placedOfTeacher(teacherId);
   Whole total = 0;
-  for (const Placed& p : cx.placed) {
-    if (p.lesson->teacherId && *p.lesson->teacherId == teacherId) {
-      mine.push_back(&p);
-      total += p.placement->length;
-    }
-  }
+  for (const Placed* p : mine) total += p->placement->length;
   ReportSheet sheet;
   sheet.kind = "grid";
   for (const Shift& shift : cx.doc.shifts) {
@@ -118,7 +110,7 @@ std::optional<ReportSheet> teacherSheet(const Context& cx, std::string_view teac
   if (sheet.grid.empty()) {
     sheet.notes = {"Este professor não tem aulas no horário."};
   } else {
-    sheet.notes = unplacedNotes(cx, [&](const Lesson& l) { return l.teacherId && *l.teacherId == teacherId; });
+    sheet.notes = unplacedNotes(cx, cx.lessonsOfTeacher(teacherId));
   }
   return sheet;
 }
@@ -139,7 +131,7 @@ ReportSheet roomSheet(const Context& cx, const RoomEntry& room) {
     for (std::size_t r = 0; r < section.rows.size(); ++r) {
       for (std::size_t c = 0; c < cx.activeDays.size(); ++c) {
         const std::vector<RoomOccupant> occupants =
-            cx.occupancy.roomOccupants(room, {cx.activeDays[c], shift.id, static_cast<Whole>(r)});
+            cx.occupancy().roomOccupants(room, {cx.activeDays[c], shift.id, static_cast<Whole>(r)});
         if (occupants.empty()) {
           section.cells[r][c] = freeCell("Livre");
           ++free;
@@ -191,7 +183,7 @@ ReportSheet subjectSheet(const Context& cx, const std::vector<std::string>& subj
         const Slot slot{cx.activeDays[c], shift.id, static_cast<Whole>(r)};
         std::vector<RoomOccupant> occupants;
         for (const std::string& id : subjectIds) {
-          for (RoomOccupant& o : cx.occupancy.subjectOccupants(id, slot)) occupants.push_back(std::move(o));
+          for (RoomOccupant& o : cx.occupancy().subjectOccupants(id, slot)) occupants.push_back(std::move(o));
         }
         if (occupants.empty()) continue;
         std::stable_sort(occupants.begin(), occupants.end(), [&](const RoomOccupant& a, const RoomOccupant& b) {
@@ -250,7 +242,7 @@ ReportSheet freeRoomsSheet(const Context& cx, Whole day) {
     for (std::size_t p = 0; p < section.rows.size(); ++p) {
       for (std::size_t k = 0; k < here.size(); ++k) {
         const std::vector<RoomOccupant> occupants =
-            cx.occupancy.roomOccupants(*here[k], {day, shift.id, static_cast<Whole>(p)});
+            cx.occupancy().roomOccupants(*here[k], {day, shift.id, static_cast<Whole>(p)});
         const Whole remaining = here[k]->capacity - static_cast<Whole>(occupants.size());
         if (remaining > 0) {
           section.cells[p][k] =

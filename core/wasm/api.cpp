@@ -1,6 +1,7 @@
 #include "core/wasm/api.h"
 
 #include "core/wasm/api_document.h"
+#include "core/wasm/api_reports.h"
 
 #include <exception>
 
@@ -26,6 +27,7 @@ const RawHandlerTable& rawTable() {
   static const RawHandlerTable handlers = [] {
     RawHandlerTable t;
     registerRawDocumentApi(t);
+    registerRawReportsApi(t);
     return t;
   }();
   return handlers;

@@ -13,6 +13,7 @@
 #include "core/reports/sheets.h"
 #include "core/wasm/api.h"
 #include "core/wasm/api_document.h"
+#include "core/wasm/api_reports.h"
 
 namespace quorvel::api {
 
@@ -109,82 +110,168 @@ PrintSelection selectionOf(const json& args, const char* call) {
   return selection;
 }
 
-json cellJson(const CellEntry& entry) {
-  if (!entry) return nullptr;
+// The sheet list is the page's largest reply after every change (100 class sheets are some
+// 360 kB), so it is written as text directly rather than built as a JSON tree first.
+class Writer {
+ public:
+  std::string out;
+
+  void text(std::string_view v) {
+    out += '"';
+    for (const char ch : v) {
+      const unsigned char c = static_cast<unsigned char>(ch);
+      if (c == '"' || c == '\\') {
+        out += '\\';
+        out += ch;
+      } else if (c < 0x20) {
+        static const char* hex = "0123456789abcdef";
+        out += "\\u00";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+      } else {
+        out += ch;
+      }
+    }
+    out += '"';
+  }
+  void number(Whole v) { out += std::to_string(v); }
+  void boolean(bool v) { out += v ? "true" : "false"; }
+  void null() { out += "null"; }
+  void optionalText(const std::optional<std::string>& v) { v ? text(*v) : null(); }
+  // `"name":`, preceded by a comma unless it opens the object.
+  void key(const char* name, bool first = false) {
+    if (!first) out += ',';
+    out += '"';
+    out += name;
+    out += "\":";
+  }
+  template <typename List, typename Each>
+  void array(const List& list, Each each) {
+    out += '[';
+    bool first = true;
+    for (const auto& item : list) {
+      if (!first) out += ',';
+      first = false;
+      each(item);
+    }
+    out += ']';
+  }
+  void texts(const std::vector<std::string>& list) {
+    array(list, [&](const std::string& t) { text(t); });
+  }
+};
+
+void writeCell(Writer& w, const CellEntry& entry) {
+  if (!entry) return w.null();
   const SheetCell& c = *entry;
-  const json color = c.color ? json(*c.color) : json(nullptr);
+  w.out += '{';
   switch (c.type) {
     case CellType::Free:
-      return {{"type", "free"}, {"text", c.text}};
+      w.key("type", true), w.text("free");
+      w.key("text"), w.text(c.text);
+      break;
     case CellType::Cont:
-      return {{"type", "cont"}, {"color", color}, {"last", c.last}};
+      w.key("type", true), w.text("cont");
+      w.key("color"), w.optionalText(c.color);
+      w.key("last"), w.boolean(c.last);
+      break;
     case CellType::Lesson:
+      w.key("type", true), w.text("lesson");
+      w.key("lines"), w.texts(c.lines);
+      w.key("color"), w.optionalText(c.color);
+      w.key("span"), w.number(c.span);
+      if (c.conflict) w.key("conflict"), w.boolean(true);
+      if (c.list) w.key("list"), w.boolean(true);
       break;
   }
-  json out = {{"type", "lesson"}, {"lines", c.lines}, {"color", color}, {"span", c.span}};
-  if (c.conflict) out["conflict"] = true;
-  if (c.list) out["list"] = true;
-  return out;
+  w.out += '}';
 }
 
-json cellsJson(const std::vector<CellEntry>& cells) {
-  json out = json::array();
-  for (const CellEntry& c : cells) out.push_back(cellJson(c));
-  return out;
-}
-
-json sheetJson(const ReportSheet& sheet) {
-  json out = {{"kind", sheet.kind},   {"name", sheet.name},   {"title", sheet.title},
-              {"subtitle", sheet.subtitle}, {"paper", sheet.paper}, {"orientation", sheet.orientation},
-              {"notes", sheet.notes}};
-  json sections = json::array();
+void writeSheet(Writer& w, const ReportSheet& sheet) {
+  w.out += '{';
+  w.key("kind", true), w.text(sheet.kind);
+  w.key("name"), w.text(sheet.name);
+  w.key("title"), w.text(sheet.title);
+  w.key("subtitle"), w.text(sheet.subtitle);
+  w.key("paper"), w.text(sheet.paper);
+  w.key("orientation"), w.text(sheet.orientation);
+  w.key("notes"), w.texts(sheet.notes);
+  const auto cells = [&](const std::vector<CellEntry>& row) { w.array(row, [&](const CellEntry& c) { writeCell(w, c); }); };
   if (sheet.kind == "grid") {
-    for (const GridSection& s : sheet.grid) {
-      json rows = json::array();
-      for (const PeriodRow& r : s.rows) {
-        rows.push_back({{"label", r.label}, {"time", r.time}, {"breakAfter", r.breakAfter ? json(*r.breakAfter) : json(nullptr)}});
-      }
-      json cells = json::array();
-      for (const auto& row : s.cells) cells.push_back(cellsJson(row));
-      sections.push_back({{"title", s.title}, {"columns", s.columns}, {"rows", rows}, {"cells", cells}});
-    }
-    out["sections"] = std::move(sections);
+    w.key("sections");
+    w.array(sheet.grid, [&](const GridSection& s) {
+      w.out += '{';
+      w.key("title", true), w.text(s.title);
+      w.key("columns"), w.texts(s.columns);
+      w.key("rows");
+      w.array(s.rows, [&](const PeriodRow& r) {
+        w.out += '{';
+        w.key("label", true), w.text(r.label);
+        w.key("time"), w.text(r.time);
+        w.key("breakAfter"), w.optionalText(r.breakAfter);
+        w.out += '}';
+      });
+      w.key("cells"), w.array(s.cells, cells);
+      w.out += '}';
+    });
   } else if (sheet.kind == "matrix") {
-    for (const MatrixSection& s : sheet.matrix) {
-      json rows = json::array();
-      for (const MatrixRow& r : s.rows) rows.push_back({{"label", r.label}, {"cells", cellsJson(r.cells)}});
-      sections.push_back({{"title", s.title}, {"days", s.days}, {"periods", s.periods}, {"times", s.times}, {"rows", rows}});
-    }
-    out["sections"] = std::move(sections);
+    w.key("sections");
+    w.array(sheet.matrix, [&](const MatrixSection& s) {
+      w.out += '{';
+      w.key("title", true), w.text(s.title);
+      w.key("days"), w.texts(s.days);
+      w.key("periods"), w.texts(s.periods);
+      w.key("times"), w.texts(s.times);
+      w.key("rows");
+      w.array(s.rows, [&](const MatrixRow& r) {
+        w.out += '{';
+        w.key("label", true), w.text(r.label);
+        w.key("cells"), cells(r.cells);
+        w.out += '}';
+      });
+      w.out += '}';
+    });
   } else {
-    json columns = json::array();
-    for (const TableColumn& c : sheet.columns) columns.push_back({{"label", c.label}, {"width", c.width}, {"align", c.align}});
-    json rows = json::array();
-    for (const TableRow& r : sheet.rows) {
-      json cells = json::array();
-      for (const TableValue& v : r.cells) {
-        if (const auto* text = std::get_if<std::string>(&v)) cells.push_back(*text);
-        else cells.push_back(std::get<Whole>(v));
-      }
-      json row = {{"style", r.style}, {"cells", cells}};
-      if (r.style != "normal") row["sumOf"] = r.sumOf;
-      rows.push_back(std::move(row));
-    }
-    out["columns"] = std::move(columns);
-    out["rows"] = std::move(rows);
-    out["sumColumn"] = sheet.sumColumn ? json(*sheet.sumColumn) : json(nullptr);
+    w.key("columns");
+    w.array(sheet.columns, [&](const TableColumn& c) {
+      w.out += '{';
+      w.key("label", true), w.text(c.label);
+      w.key("width"), w.number(c.width);
+      w.key("align"), w.text(c.align);
+      w.out += '}';
+    });
+    w.key("rows");
+    w.array(sheet.rows, [&](const TableRow& r) {
+      w.out += '{';
+      w.key("style", true), w.text(r.style);
+      w.key("cells");
+      w.array(r.cells, [&](const TableValue& v) {
+        if (const auto* t = std::get_if<std::string>(&v)) w.text(*t);
+        else w.number(std::get<Whole>(v));
+      });
+      if (r.style != "normal") w.key("sumOf"), w.array(r.sumOf, [&](Whole p) { w.number(p); });
+      w.out += '}';
+    });
+    w.key("sumColumn");
+    sheet.sumColumn ? w.number(*sheet.sumColumn) : w.null();
   }
-  return out;
+  w.out += '}';
 }
 
-json sheetsCall(const json& args) {
+std::string sheetsCall(std::string_view argsJson) {
   const char* call = "reports.sheets";
+  const json args = json::parse(argsJson, nullptr, false);
+  if (args.is_discarded()) invalid(call);
   const SchoolDocument& doc = requireDocument(call);
   const PrintSelection selection = selectionOf(args, call);
   const SheetSet set = buildSheets(doc, placementsOf(args, doc, call), selection, optionsOf(args));
-  json sheets = json::array();
-  for (const ReportSheet& sheet : set.sheets) sheets.push_back(sheetJson(sheet));
-  return {{"sheets", std::move(sheets)}, {"label", set.label}};
+  Writer w;
+  w.out.reserve(4096 * (set.sheets.size() + 1));
+  w.out += '{';
+  w.key("sheets", true), w.array(set.sheets, [&](const ReportSheet& sheet) { writeSheet(w, sheet); });
+  w.key("label"), w.text(set.label);
+  w.out += '}';
+  return std::move(w.out);
 }
 
 json fileNameCall(const json& args) {
@@ -234,8 +321,9 @@ json choicesCall(const json&) {
 
 }  // namespace
 
+void registerRawReportsApi(RawHandlerTable& table) { table["reports.sheets"] = sheetsCall; }
+
 void registerReportsApi(HandlerTable& table) {
-  table["reports.sheets"] = sheetsCall;
   table["reports.exportFileName"] = fileNameCall;
   table["reports.choices"] = choicesCall;
 }

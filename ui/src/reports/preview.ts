@@ -6,10 +6,19 @@ import workerSource from 'pdfjs-dist/build/pdf.worker.min.mjs?raw';
 
 let workerUrl: string | null = null;
 
-function useWorker(): void {
+/**
+ * Starts the viewer's worker, once; the print page calls it before writing the PDF so that the
+ * worker reads its megabyte of code while the PDF is being made.
+ */
+export function warmPreview(): void {
   if (workerUrl !== null) return;
   workerUrl = URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' }));
   GlobalWorkerOptions.workerSrc = workerUrl;
+  try {
+    GlobalWorkerOptions.workerPort = new Worker(workerUrl, { type: 'module' });
+  } catch {
+    // pdf.js then starts its own from workerSrc.
+  }
 }
 
 export interface PreviewDocument {
@@ -21,7 +30,7 @@ export interface PreviewDocument {
 }
 
 export async function openPreview(bytes: Uint8Array): Promise<PreviewDocument> {
-  useWorker();
+  warmPreview();
   // pdf.js takes the buffer over; keep the caller's copy intact.
   const task = getDocument({ data: bytes.slice() });
   const pdf: PDFDocumentProxy = await task.promise;

@@ -2,4 +2,4 @@
 // PDF and spreadsheet libraries and the PDF viewer, far larger than the rest of the interface.
 export { makePdf } from './pdf';
 export { makeXlsx } from './xlsx';
-export { openPreview, type PreviewDocument } from './preview';
+export { openPreview, warmPreview, type PreviewDocument } from './preview';

@@ -18,6 +18,7 @@ import { PreviewPanel } from './PreviewPanel';
 
 export interface PrintWriters extends Writers {
   openPreview(bytes: Uint8Array): Promise<PreviewDocument>;
+  warmPreview?(): void;
 }
 
 export interface PrintPageProps {
@@ -131,6 +132,7 @@ export function PrintPage({ store, storage, services, writers }: PrintPageProps)
         const key = previewKey;
         try {
           const loaded = await timedAsync('modulo', writers);
+          loaded.warmPreview?.();
           const bytes = await timedAsync('pdf', () => loaded.makePdf(school(), sheetSet.sheets, printOptions));
           const shown = performance.now();
           replacePreview({ document: await loaded.openPreview(bytes), key, shown });
