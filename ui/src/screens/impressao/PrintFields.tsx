@@ -230,56 +230,56 @@ export interface OptionFieldsProps {
   onChange(next: PrintOptions): void;
 }
 
+/** A labelled row of mutually exclusive choices. */
+function Switch<V extends string>({ id, label, data, value, onChange }: { id: string; label: string; data: { value: V; label: string }[]; value: V; onChange(v: V): void }) {
+  return (
+    <Stack gap={4}>
+      <Text size="sm" fw={500} id={id}>
+        {label}
+      </Text>
+      <SegmentedControl aria-labelledby={id} data={data} value={value} onChange={(v) => onChange(v as V)} />
+    </Stack>
+  );
+}
+
 export function OptionFields({ options, showTeacher, hasSignatures, onChange }: OptionFieldsProps) {
   return (
     <Stack gap="sm">
       <Group gap="xl" align="flex-end">
-        <Stack gap={4}>
-          <Text size="sm" fw={500} id="print-colours">
-            Cores
-          </Text>
-          <SegmentedControl
-            aria-labelledby="print-colours"
-            data={[
-              { value: 'color', label: 'A cores' },
-              { value: 'bw', label: 'Preto e branco' },
-            ]}
-            value={options.color ? 'color' : 'bw'}
-            onChange={(v) => onChange({ ...options, color: v === 'color' })}
-          />
-        </Stack>
+        <Switch
+          id="print-colours"
+          label="Cores"
+          data={[
+            { value: 'color', label: 'A cores' },
+            { value: 'bw', label: 'Preto e branco' },
+          ]}
+          value={options.color ? 'color' : 'bw'}
+          onChange={(v) => onChange({ ...options, color: v === 'color' })}
+        />
         {showTeacher && (
-          <Stack gap={4}>
-            <Text size="sm" fw={500} id="print-teacher">
-              Professor nos horários
-            </Text>
-            <SegmentedControl
-              aria-labelledby="print-teacher"
-              data={[
-                { value: 'name', label: 'Nome' },
-                { value: 'code', label: 'Código' },
-                { value: 'none', label: 'Não mostrar' },
-              ]}
-              value={options.teacherLabel}
-              onChange={(v) => onChange({ ...options, teacherLabel: v as PrintOptions['teacherLabel'] })}
-            />
-          </Stack>
-        )}
-        <Stack gap={4}>
-          <Text size="sm" fw={500} id="print-paper">
-            Papel
-          </Text>
-          <SegmentedControl
-            aria-labelledby="print-paper"
+          <Switch
+            id="print-teacher"
+            label="Professor nos horários"
             data={[
-              { value: 'auto', label: 'Automático' },
-              { value: 'A4', label: 'A4' },
-              { value: 'A3', label: 'A3' },
+              { value: 'name', label: 'Nome' },
+              { value: 'code', label: 'Código' },
+              { value: 'none', label: 'Não mostrar' },
             ]}
-            value={options.paper ?? 'auto'}
-            onChange={(v) => onChange({ ...options, paper: v === 'auto' ? null : (v as 'A4' | 'A3') })}
+            value={options.teacherLabel}
+            onChange={(teacherLabel) => onChange({ ...options, teacherLabel })}
           />
-        </Stack>
+        )}
+        <Switch
+          id="print-paper"
+          label="Papel"
+          data={[
+            { value: 'auto', label: 'Automático' },
+            { value: 'A4', label: 'A4' },
+            { value: 'A3', label: 'A3' },
+          ]}
+          value={options.paper ?? 'auto'}
+          onChange={(v) => onChange({ ...options, paper: v === 'auto' ? null : v })}
+        />
         <Stack gap={4}>
           <Text size="sm" fw={500}>
             Assinaturas
