@@ -114,12 +114,12 @@ ExclusiveFile::~ExclusiveFile() {
   if (!path_.empty()) (void)::unlink(path_.c_str());
 }
 
-Result<Done> ExclusiveFile::takeModeOf(const struct stat& like) {
-  if (::fchmod(fd_.get(), like.st_mode & 07777) != 0) return lastOsFailure();
-  // Keeping the group matters on a shared folder; only the owner may give it, so a refusal
-  // leaves the writer's own group.
-  if (like.st_gid != static_cast<gid_t>(-1)) (void)::fchown(fd_.get(), static_cast<uid_t>(-1), like.st_gid);
-  return Done{};
+void ExclusiveFile::takeModeOf(const struct stat& like) {
+  // File systems without Unix modes (a FAT USB stick) may refuse any change: their files
+  // all have the same mode anyway, so the save goes on. Keeping the group matters on a
+  // shared folder; only its members may give it.
+  (void)::fchmod(fd_.get(), like.st_mode & 07777);
+  (void)::fchown(fd_.get(), static_cast<uid_t>(-1), like.st_gid);
 }
 
 Result<std::string> ExclusiveFile::readBack() const {
@@ -161,9 +161,7 @@ Result<SafeWrite> startSafeWrite(const std::string& path, std::string (*pattern)
   if (lock->locked()) removeLeftovers(target->folder, fileName(temporaryPattern).value_or(""));
   Result<ExclusiveFile> temporary = ExclusiveFile::create(temporaryPattern);
   if (!temporary) return Failure{temporary.error()};
-  if (target->existing) {
-    if (Result<Done> m = temporary->takeModeOf(*target->existing); !m) return Failure{m.error()};
-  }
+  if (target->existing) temporary->takeModeOf(*target->existing);
   return SafeWrite{std::move(*target), std::move(*lock), std::move(*temporary)};
 }
 

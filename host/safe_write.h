@@ -78,8 +78,9 @@ class ExclusiveFile {
   int fd() const { return fd_.get(); }
   const std::string& path() const { return path_; }
 
-  // Gives the file the permission bits (and, where allowed, the group) of `like`.
-  Result<Done> takeModeOf(const struct stat& like);
+  // Gives the file the permission bits and the group of `like`, where the file system and
+  // the user allow it.
+  void takeModeOf(const struct stat& like);
   // The whole content, read back through the same descriptor.
   Result<std::string> readBack() const;
   // Renames the file onto `target` and syncs the folder; afterwards nothing is removed.

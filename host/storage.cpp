@@ -109,7 +109,7 @@ Result<Done> DocumentStorage::makeBackupLocked(const FolderLock& schoolFolder, c
     if (!copy) return Failure{messages::backupFailed(copy.error())};
     Result<struct stat> source = copyContent(file, copy->fd());
     if (!source) return Failure{messages::backupFailed(source.error())};
-    if (Result<Done> m = copy->takeModeOf(*source); !m) return Failure{messages::backupFailed(m.error())};
+    copy->takeModeOf(*source);
     if (Result<Done> s = syncAll(copy->fd()); !s) return Failure{messages::backupFailed(s.error())};
     if (Result<Done> r = copy->renameOnto(joinPath(*folder, name)); !r) return Failure{messages::backupFailed(r.error())};
   }
