@@ -202,6 +202,15 @@ const HistoryEdit kHistoryEdits[] = {
                                {"columnId", doc.plan.columns[step % doc.plan.columns.size()].id},
                                {"value", 1 + static_cast<int>(step % 2)}});
      }},
+    {"lesson_teacher_action", [](SchoolDocument& doc, std::size_t step) {
+       (void)applyAction(doc, {{"type", "lesson.set"}, {"id", doc.lessons[step * 13 % doc.lessons.size()].id},
+                               {"field", "teacherId"}, {"value", doc.teachers[step % doc.teachers.size()].id}});
+     }},
+    {"teacher_unavailable_action", [](SchoolDocument& doc, std::size_t step) {
+       const std::string key = std::to_string(step % 5) + "|" + doc.shifts[0].id + "|" + std::to_string(step % 6);
+       (void)applyAction(doc, {{"type", "teacher.toggleUnavailable"},
+                               {"id", doc.teachers[step % doc.teachers.size()].id}, {"keys", {key}}});
+     }},
     {"subject_name_action", [](SchoolDocument& doc, std::size_t step) {
        (void)applyAction(doc, {{"type", "subject.set"}, {"id", doc.subjects[step % doc.subjects.size()].id},
                                {"field", "name"}, {"value", "Disciplina " + std::to_string(step)}});
