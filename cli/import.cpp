@@ -19,11 +19,11 @@ int storeSolverResult(SchoolDocument doc, const SolverResult& result, const std:
   switch (decision.outcome) {
     case ResultOutcome::Error:
       out << "O motor de cálculo não produziu um horário. Nada foi gravado.\n";
-      for (const std::string& message : decision.messages) out << "erro\t" << message << '\n';
+      for (const std::string& message : decision.messages) out << "erro\t" << plainField(message) << '\n';
       return kExitFindings;
     case ResultOutcome::Rejected:
-      out << decision.rejection << "\nNada foi gravado.\n";
-      for (const Conflict& c : decision.conflicts) out << c.code << '\t' << c.message << '\n';
+      out << plainField(decision.rejection) << "\nNada foi gravado.\n";
+      for (const Conflict& c : decision.conflicts) out << c.code << '\t' << plainField(c.message) << '\n';
       return kExitFindings;
     case ResultOutcome::Accepted:
       break;
@@ -38,7 +38,7 @@ int storeSolverResult(SchoolDocument doc, const SolverResult& result, const std:
   }
   out << "Horário gravado em " << schoolPath << ": " << totals.placed << " / " << totals.total
       << " tempos colocados.\n";
-  for (const UnplacedBlock& u : doc.timetable->unplaced) out << "por colocar\t" << u.message << '\n';
+  for (const UnplacedBlock& u : doc.timetable->unplaced) out << "por colocar\t" << plainField(u.message) << '\n';
   // A partial timetable is a result like any other: the page stores it too.
   return kExitOk;
 }

@@ -182,6 +182,35 @@ TEST_F(Import, AnAcceptedResultReplacesTheStoredTimetable) {
   EXPECT_EQ(out.str(), "");
 }
 
+// Messages carry names and the solver's own texts, which may hold line breaks; each finding
+// stays on its one line, whatever the outcome.
+TEST_F(Import, EveryPrintedFindingStaysOnOneLine) {
+  SchoolDocument doc = testing::testSchool();
+  doc.classes[0].name = "8A\nManhã";
+  const struct {
+    const char* result;
+    int status;
+    std::string printed;
+  } cases[] = {
+      {R"({"status":"complete","placements":[{"lesson":"8A-mat","day":0,"period":0,"length":1},
+           {"lesson":"8A-fis","day":0,"period":0,"length":1}]})",
+       kExitFindings,
+       "A verificação encontrou 1 problema(s): A turma 8A Manhã tem duas aulas no mesmo tempo (Segunda-feira, 1.º "
+       "tempo).\nNada foi gravado.\nclass\tA turma 8A Manhã tem duas aulas no mesmo tempo (Segunda-feira, 1.º tempo).\n"},
+      {R"({"status":"error","issues":[{"level":"error","message":"Sem\r\nprofessores."}]})", kExitFindings,
+       "O motor de cálculo não produziu um horário. Nada foi gravado.\nerro\tSem professores.\n"},
+      {R"({"status":"partial","unplaced":[{"lesson":"8A-por","length":2,"message":"Não cabe\tna\n8A."}]})", kExitOk,
+       "Horário gravado em " + schoolPath + ": 0 / 33 tempos colocados.\npor colocar\tNão cabe na 8A.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    write("escola.horario", serialiseDocument(doc));
+    out.str(""), err.str("");
+    EXPECT_EQ(runImport({schoolPath, write("resultado.json", c.result)}, out, err), c.status) << err.str();
+    EXPECT_EQ(out.str(), c.printed);
+  }
+}
+
 struct BadInputCase {
   const char* name;
   Args args;  // "@school" and "@result" stand for the test's files
