@@ -7,9 +7,12 @@
 namespace quorvel::host {
 namespace {
 
-// Whether a string has an exact UTF-8 form: every surrogate has its partner.
+// Whether a string has an exact UTF-8 form: every surrogate has its partner. JavaScriptCore's
+// own check is several times faster on a school file of megabytes; the loop stands in for it
+// where it is missing.
 constexpr const char* kWellFormed =
     "(function (s) {"
+    "  if (typeof s.isWellFormed === 'function') return s.isWellFormed();"
     "  for (let i = 0; i < s.length; i++) {"
     "    const c = s.charCodeAt(i);"
     "    if (c < 0xD800 || c > 0xDFFF) continue;"
