@@ -59,6 +59,7 @@ HeuristicOutcome runHeuristic(const Model& model, const Tunables& tunables, Moni
       best.blocks = attempt.a.liveBlocks();
     }
     if (unplaced < monitor.bestUnplaced()) monitor.setBestUnplaced(unplaced);
+    if (unplaced == monitor.bestUnplaced()) monitor.setBestOutside(attempt.a.outsidePeriods());
     monitor.heuristic(i, attempts);
     if (best.unplaced == 0 && best.cost == 0) break;  // nothing left to improve
   }

@@ -66,8 +66,20 @@ void Monitor::cpsat(int solutions) {
   emit();
 }
 
+void Monitor::settled() {
+  settled_ = true;
+  emit();
+}
+
+void Monitor::setBestOutside(int outside) {
+  if (bestOutside_ >= 0 && outside >= bestOutside_) return;
+  bestOutside_ = outside;
+  if (outside == 0 && bestUnplaced_ == 0 && (attempts_ > 0 || cpsatPhase_)) emit();
+}
+
 void Monitor::setBestUnplaced(int unplaced) {
   bool better = bestUnplaced_ >= 0 && unplaced < bestUnplaced_;
+  if (better) bestOutside_ = -1;
   bestUnplaced_ = unplaced;
   // The first complete timetable is news worth a line at once; other gains wait a little.
   if (better && (attempts_ > 0 || cpsatPhase_) && (unplaced == 0 || elapsedMs() - lastLineMs_ >= 250)) emit();
@@ -84,6 +96,8 @@ void Monitor::emit() {
     line["attempts"] = attempts_;
   }
   if (bestUnplaced_ >= 0) line["unplaced"] = bestUnplaced_;
+  if (bestOutside_ >= 0) line["outside"] = bestOutside_;
+  if (settled_) line["settled"] = true;
   lastLineMs_ = elapsedMs();
   if (sink_) sink_(line.dump());
 }

@@ -34,6 +34,12 @@ class Monitor {
   void cpsat(int solutions);
   void setBestUnplaced(int unplaced);
   int bestUnplaced() const { return bestUnplaced_; }
+  // Room periods held outside their room in the best timetable so far (the member
+  // "outside" of the lines); forgotten when a timetable with fewer unplaced comes.
+  void setBestOutside(int outside);
+  // The last line of a run that ends early because nothing is left to improve: the
+  // member "settled" says so.
+  void settled();
 
   // With QUORVEL_SOLVER_TRACE set, a line "# {ms} {text}" for whoever studies the search
   // (the application ignores lines that are not JSON). `traces()` says whether to bother.
@@ -51,11 +57,13 @@ class Monitor {
   std::int64_t lastLineMs_ = 0;       // wall clock, since start
   bool stoppedByUser_ = false;
   bool traces_ = false;
+  bool settled_ = false;
   bool cpsatPhase_ = false;
   int attempt_ = 0;
   int attempts_ = 0;
   int solutions_ = 0;
   int bestUnplaced_ = -1;
+  int bestOutside_ = -1;
 };
 
 }  // namespace quorvel::solver

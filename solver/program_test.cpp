@@ -157,7 +157,9 @@ TEST_F(Program, SolvesAndReportsProgressAsJsonLines) {
   std::string line;
   int reports = 0;
   bool heuristic = false;
+  std::string lastLine;
   while (std::getline(lines, line)) {
+    lastLine = line;
     nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
     ASSERT_TRUE(j.is_object()) << line;
     ASSERT_TRUE(j.contains("unplaced")) << line;
@@ -166,6 +168,10 @@ TEST_F(Program, SolvesAndReportsProgressAsJsonLines) {
   }
   EXPECT_TRUE(heuristic);
   EXPECT_GE(reports, 2);
+  // Nothing is left to improve on so small a school: the run ends early and its last line
+  // says so.
+  nlohmann::json last = nlohmann::json::parse(lastLine, nullptr, false);
+  EXPECT_EQ(last.value("settled", false), true) << lastLine;
   EXPECT_FALSE(fs::exists(path("result.json.tmp")));
 }
 

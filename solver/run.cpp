@@ -48,6 +48,7 @@ Outcome solveProblem(const Problem& problem, Monitor& monitor, const Tunables& t
     outcome.engine = "cpsat";
   }
   outcome.provenMinimum = cpsat.provenMinimum;
+  if (cpsat.settled && !monitor.stoppedByUser()) monitor.settled();
   outcome.issues.insert(outcome.issues.end(), cpsat.issues.begin(), cpsat.issues.end());
 
   Assignment a = assignmentOf(model, blocks);

@@ -356,7 +356,52 @@ bool SatModel::encode(const std::vector<Block>& pinnedBlocks, const std::functio
       }
     }
   }
+  encodeFullyBooked();
   return true;
+}
+
+void SatModel::encodeFullyBooked() {
+  const Problem& p = *model_.problem;
+  allPlaced_ = newVar();
+  roomsKept_ = newVar();
+  // One clause per period: "someone of `parts` is here", when their periods fill them all.
+  auto fill = [&](int activation, const std::vector<int>& parts, bool outsideToo) {
+    int demand = 0;
+    for (int part : parts) demand += model_.parts[part].periods;
+    std::vector<std::vector<int>> atSlot(static_cast<std::size_t>(model_.days) * model_.slotsPerDay);
+    for (int part : parts) {
+      const int lesson = model_.parts[part].lesson;
+      const int offset = p.shiftOf(p.lessons[lesson]).offset;
+      for (int d = 0; d < model_.days; ++d) {
+        for (int q = 0; q < model_.shiftPeriods(lesson); ++q) {
+          std::vector<int>& here = atSlot[static_cast<std::size_t>(d) * model_.slotsPerDay + offset + q];
+          if (outsideToo) both(part, d, q, here);
+          else if (int v = x(part, d, q)) here.push_back(v);
+        }
+      }
+    }
+    int usable = 0;
+    for (const std::vector<int>& here : atSlot) usable += here.empty() ? 0 : 1;
+    if (usable == 0 || demand < usable) return;
+    for (std::vector<int>& here : atSlot) {
+      if (here.empty()) continue;
+      here.push_back(-activation);
+      addClause(here);
+    }
+  };
+  auto partsOf = [&](const std::vector<int>& lessons) {
+    std::vector<int> parts;
+    for (int l : lessons) {
+      for (int part : model_.partsOfLesson[l]) parts.push_back(part);
+    }
+    return parts;
+  };
+  for (const std::vector<int>& lessons : model_.lessonsOfClass) fill(allPlaced_, partsOf(lessons), true);
+  for (const std::vector<int>& lessons : model_.lessonsOfTeacher) fill(allPlaced_, partsOf(lessons), true);
+  for (int r = 0; r < static_cast<int>(p.rooms.size()); ++r) {
+    if (p.rooms[r].capacity == 1) fill(roomsKept_, model_.partsOfRoom[r], false);
+  }
+  for (int o : outside_) addClause({-roomsKept_, -o});
 }
 
 void SatModel::hint(const std::vector<Block>& blocks) {

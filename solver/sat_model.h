@@ -62,6 +62,13 @@ class SatModel final : public ClauseSink {
   // Soft goals, in the order they are optimised: room periods held outside the room,
   // class gaps, doubles taught as singles, then preferences and repeated lessons.
   const std::vector<int>& outsideLiterals() const { return outside_; }
+  // Assumed true, these add the rules implied by a fully booked timetable: every class and
+  // teacher whose lessons fill all its possible periods has a lesson in each of them
+  // (`allPlaced`, valid when every part is complete), and so has every full room of one
+  // place, with no period held outside a room at all (`roomsKept`). Redundant, they let
+  // the solver see at once what it would otherwise learn one conflict at a time.
+  int allPlaced() const { return allPlaced_; }
+  int roomsKept() const { return roomsKept_; }
   const std::vector<int>& gapLiterals() const { return gaps_; }
   const std::vector<int>& doubleLiterals() const { return doubles_; }
   const std::vector<int>& comfortLiterals() const { return comfort_; }
@@ -79,6 +86,7 @@ class SatModel final : public ClauseSink {
     if (int v = o(part, day, period)) out.push_back(v);
   }
   bool encode(const std::vector<Block>& pinned, const std::function<bool()>& stop);
+  void encodeFullyBooked();
 
   const Model& model_;
   std::unique_ptr<CaDiCaL::Solver> solver_;
@@ -92,6 +100,7 @@ class SatModel final : public ClauseSink {
   std::vector<bool> pinned_;
   std::vector<std::vector<int>> placedAtLeast_;
   std::vector<int> outside_, gaps_, doubles_, comfort_;
+  int allPlaced_ = 0, roomsKept_ = 0;
 };
 
 }  // namespace quorvel::solver

@@ -5,9 +5,11 @@
 #include "solver/sat_search.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "solver/bounds.h"
+#include "solver/feasibility.h"
 #include "solver/sat_model.h"
 
 namespace quorvel::solver {
@@ -85,6 +87,7 @@ struct Search {
     unplaced = softProfile(model, current).unplaced;
     ++out.solutions;
     if (unplaced < monitor.bestUnplaced()) monitor.setBestUnplaced(unplaced);
+    if (unplaced == monitor.bestUnplaced()) monitor.setBestOutside(softProfile(model, current).outside);
     monitor.cpsat(out.solutions);
   }
 
@@ -120,7 +123,14 @@ struct Search {
   std::vector<int> completeAssumptions(const std::vector<int>& parts) {
     std::vector<int> a;
     for (int part : parts) a.push_back(sat.placedAtLeast()[part].back());
+    if (parts.size() == placedParts()) a.push_back(sat.allPlaced());
     return a;
+  }
+
+  std::size_t placedParts() const {
+    std::size_t n = 0;
+    for (const Part& part : model.parts) n += part.periods > 0 ? 1 : 0;
+    return n;
   }
 
   // Deletion-based shrinking of an unsatisfiable set of complete parts.
@@ -196,37 +206,55 @@ struct Search {
     out.issues.push_back({"warning", explanation});
   }
 
-  // Tightens the bound on `literals` while the solver finds better, starting from the
-  // level's true value in the current timetable (the literals themselves may be set
-  // needlessly); leaves the bound reached in `fixedBounds`. A call that spends its conflict
-  // budget without an answer ends this goal. False when the limit or the user stopped it.
-  // `floor`: a value no timetable can go below (a counting bound), where the goal ends.
-  bool improve(const char* goal, const std::vector<int>& literals, int (*measure)(const SoftProfile&),
-               std::vector<int>& fixedBounds, int floor) {
-    int value = measure(softProfile(model, current));
-    if (monitor.traces()) monitor.trace(std::string("goal ") + goal + " from " + std::to_string(value));
+  // One soft goal: its literals, its measure on a timetable, a value no timetable can go
+  // below, and the counter over its literals (built on first use, from the value then).
+  struct Goal {
+    const char* name;
+    const std::vector<int>* literals;
+    int (*measure)(const SoftProfile&);
+    int floor;
+    std::vector<int> atMost;
+    bool proven = false;  // no better value under the bounds it was tightened with
+  };
+  enum class Tightened { kProven, kBudgetSpent, kStopped };
+
+  // The assumption "at most the goal's present value", empty when it needs none.
+  std::vector<int> boundOf(Goal& g) {
+    const int value = g.measure(softProfile(model, current));
+    if (g.atMost.empty()) g.atMost = totalizer(sat, *g.literals, value + 1);
+    if (value < static_cast<int>(g.atMost.size())) return {-g.atMost[value]};
+    return {};
+  }
+
+  // Tightens the goal's bound while the solver finds better, starting from its true value
+  // in the current timetable (the literals themselves may be set needlessly), under
+  // `bounds`. A call that spends `conflicts` without an answer ends the attempt.
+  Tightened improve(Goal& g, const std::vector<int>& bounds, int conflicts) {
+    int value = g.measure(softProfile(model, current));
+    if (monitor.traces()) monitor.trace(std::string("goal ") + g.name + " from " + std::to_string(value));
+    if (value <= g.floor) return Tightened::kProven;
     // The bound's counter grows with inputs times bound; past the cap it would cost more
     // to build and to search than the goal is worth, and the local search has the goal.
-    if (static_cast<double>(literals.size()) * (value + 1) > tunables.satMaxCounterSize) return true;
-    std::vector<int> atMost = totalizer(sat, literals, value + 1);
-    int step = std::max(1, (value - floor) / 8);
-    while (value > floor) {
-      int target = std::max(floor, value - step);
-      std::vector<int> assumptions = fixedBounds;
-      assumptions.push_back(-atMost[target]);  // at most `target`
-      int status = solve(assumptions, stallBudget(), "improve");
-      if (status == 0 && monitor.shouldStop()) return false;
-      if (status == 0) break;
+    if (g.atMost.empty() && static_cast<double>(g.literals->size()) * (value + 1) > tunables.satMaxCounterSize) {
+      return Tightened::kBudgetSpent;
+    }
+    boundOf(g);
+    int step = std::max(1, (value - g.floor) / 8);
+    while (value > g.floor) {
+      int target = std::max(g.floor, value - step);
+      std::vector<int> assumptions = bounds;
+      assumptions.push_back(-g.atMost[target]);  // at most `target`
+      int status = solve(assumptions, conflicts, "improve");
+      if (status == 0) return monitor.shouldStop() ? Tightened::kStopped : Tightened::kBudgetSpent;
       if (status == 20) {
-        if (step == 1) break;
+        if (step == 1) return Tightened::kProven;
         step = 1;
         continue;
       }
       found();
-      value = std::min(measure(softProfile(model, current)), target);
+      value = std::min(g.measure(softProfile(model, current)), target);
     }
-    if (value < static_cast<int>(atMost.size())) fixedBounds.push_back(-atMost[value]);
-    return true;
+    return Tightened::kProven;
   }
 };
 
@@ -246,21 +274,43 @@ bool worthBuilding(const Model& model, const Tunables& tunables, std::int64_t li
   return limitMs >= 3 * buildMs + 200;
 }
 
-CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& start, const Tunables& tunables,
+CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& heuristicBlocks, const Tunables& tunables,
                       Monitor& monitor) {
+  std::vector<Block> start = heuristicBlocks;
+  bool completed = false;  // `start` is the direct call's timetable, better than the heuristic's
+  auto answer = [&](CpsatOutcome out) {
+    if (completed && !out.improved) {
+      out.improved = true;
+      out.blocks = start;
+    }
+    return out;
+  };
   SoftProfile heuristic = softProfile(model, start);
   LowerBound bound = countingBound(model);
+  // Short of periods or of room places where no count says it must be: the hard rules
+  // alone, asked directly, often complete such a school at once.
+  if ((heuristic.unplaced > 0 || heuristic.outside > 0) && bound.total == 0 && outsideBound(model) == 0 &&
+      !monitor.shouldStop()) {
+    monitor.cpsat(0);
+    if (std::optional<std::vector<Block>> complete = completeInRooms(model, start, monitor, tunables.proofConflicts)) {
+      start = std::move(*complete);
+      completed = true;
+      heuristic = softProfile(model, start);
+      monitor.setBestUnplaced(heuristic.unplaced);
+      monitor.setBestOutside(heuristic.outside);
+    }
+  }
   if (monitor.shouldStop()) {
     CpsatOutcome none;
     none.provenMinimum = heuristic.unplaced == bound.total;
     none.minimumUnplaced = heuristic.unplaced;
-    return none;
+    return answer(none);
   }
   if (!worthBuilding(model, tunables, monitor.deadlineMs())) {
     CpsatOutcome none;
     none.provenMinimum = heuristic.unplaced == bound.total;
     none.minimumUnplaced = heuristic.unplaced;
-    return none;
+    return answer(none);
   }
   monitor.cpsat(0);
   Search s(model, tunables, monitor, start);
@@ -268,7 +318,7 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& start, const
     CpsatOutcome none;
     none.provenMinimum = heuristic.unplaced == bound.total;
     none.minimumUnplaced = heuristic.unplaced;
-    return none;
+    return answer(none);
   }
   s.unplaced = heuristic.unplaced;
   s.sat.hint(start);
@@ -292,6 +342,7 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& start, const
     for (int part = 0; part < static_cast<int>(model.parts.size()); ++part) {
       if (model.parts[part].periods > 0) fixedBounds.push_back(s.sat.placedAtLeast()[part].back());
     }
+    fixedBounds.push_back(s.sat.allPlaced());
   } else {
     std::vector<int> atLeast = totalizer(s.sat, unplacedLits, s.unplaced + 1);
     if (static_cast<int>(atLeast.size()) > s.unplaced) fixedBounds.push_back(-atLeast[s.unplaced]);
@@ -310,27 +361,52 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& start, const
       s.unplaced = heuristic.unplaced;
     }
   }
-  using Measure = int (*)(const SoftProfile&);
-  struct Goal {
-    const char* name;
-    const std::vector<int>* literals;
-    Measure measure;
-    int floor;
+  std::vector<Search::Goal> goals = {
+      {"outside", &s.sat.outsideLiterals(), [](const SoftProfile& f) { return f.outside; }, outsideBound(model), {}},
+      {"gaps", &s.sat.gapLiterals(), [](const SoftProfile& f) { return f.gaps; }, 0, {}},
+      {"doubles", &s.sat.doubleLiterals(), [](const SoftProfile& f) { return f.missingDoubles; }, 0, {}},
+      {"comfort", &s.sat.comfortLiterals(), [](const SoftProfile& f) { return f.comfort; }, 0, {}},
   };
-  const Goal goals[] = {
-      {"outside", &s.sat.outsideLiterals(), [](const SoftProfile& f) { return f.outside; }, outsideBound(model)},
-      {"gaps", &s.sat.gapLiterals(), [](const SoftProfile& f) { return f.gaps; }, 0},
-      {"doubles", &s.sat.doubleLiterals(), [](const SoftProfile& f) { return f.missingDoubles; }, 0},
-      {"comfort", &s.sat.comfortLiterals(), [](const SoftProfile& f) { return f.comfort; }, 0},
-  };
-  int fixedGoals = 0;
-  for (const Goal& g : goals) {
-    if (!going) break;
-    s.relax(fixedGoals);
-    going = s.improve(g.name, *g.literals, g.measure, fixedBounds, g.floor);
-    ++fixedGoals;
+  // Every room period in its room, asked directly: on a fully booked school the bound
+  // tightened step by step never gets there, while the implied rules make it one call.
+  if (going && s.unplaced == 0 && goals[0].floor == 0 && softProfile(model, s.current).outside > 0) {
+    std::vector<int> assumptions = fixedBounds;
+    assumptions.push_back(s.sat.roomsKept());
+    int status = s.solve(assumptions, tunables.proofConflicts, "rooms kept");
+    if (status == 10) {
+      s.found();
+    } else if (status == 0 && monitor.shouldStop()) {
+      going = false;
+    }
   }
-  if (going) s.relax(fixedGoals);
+  // Rounds over the goals not yet settled, local search between two goals, until each is
+  // proven or the limit comes. The first round ranks them (each bound only by those
+  // before it); later rounds, with twice the conflicts each time, keep every other goal
+  // at its value, so a round never trades one goal for another.
+  int conflicts = s.stallBudget();
+  for (int round = 0; going; ++round) {
+    bool open = false;
+    for (std::size_t k = 0; k < goals.size() && going; ++k) {
+      Search::Goal& g = goals[k];
+      if (g.proven) continue;
+      s.relax(round == 0 ? static_cast<int>(k) : static_cast<int>(goals.size()));
+      std::vector<int> bounds = fixedBounds;
+      for (std::size_t j = 0; j < goals.size(); ++j) {
+        if (j == k || (round == 0 && j > k)) continue;
+        for (int lit : s.boundOf(goals[j])) bounds.push_back(lit);
+      }
+      Search::Tightened t = s.improve(g, bounds, conflicts);
+      going = t != Search::Tightened::kStopped;
+      g.proven = t == Search::Tightened::kProven;
+      open = open || !g.proven;
+    }
+    if (going) s.relax(static_cast<int>(goals.size()));
+    if (!open) {
+      s.out.settled = true;
+      break;
+    }
+    conflicts = conflicts > (1 << 28) ? conflicts : conflicts * 2;
+  }
 
   s.out.minimumUnplaced = s.unplaced;
   if (s.out.solutions > 0 && softProfile(model, s.current) <= heuristic) {
@@ -340,7 +416,7 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& start, const
     s.out.minimumUnplaced = heuristic.unplaced;
     if (heuristic.unplaced != s.unplaced) s.out.provenMinimum = false;
   }
-  return s.out;
+  return answer(s.out);
 }
 
 }  // namespace quorvel::solver

@@ -18,6 +18,7 @@ struct CpsatOutcome {
   bool provenMinimum = false;  // no timetable leaves fewer periods unplaced
   int minimumUnplaced = -1;    // the unplaced periods of the answer when proven
   int solutions = 0;
+  bool settled = false;        // every soft goal reached a value proven best: nothing left
   std::vector<Issue> issues;   // the explanation of a proven shortfall
 };
 
