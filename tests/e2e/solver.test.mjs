@@ -53,9 +53,11 @@ describe('o motor de cálculo a partir da janela', () => {
     driver = ui.driver;
   });
 
-  it('corre o quorvel-solver pelo canal da página e devolve o resultado com o progresso', async () => {
-    await driver.manage().setTimeouts({ script: (TIME_LIMIT + 30) * 1000 });
-    const outcome = await driver.executeAsyncScript(
+  // Runs the solver through the page's channel, as the timetable page does, collecting the
+  // progress events on the way.
+  async function solveThroughWindow(problemText, limit) {
+    await driver.manage().setTimeouts({ script: (limit + 30) * 1000 });
+    return driver.executeAsyncScript(
       `const [problem, done] = arguments;
        const events = [];
        const previous = window.__quorvelHostEvent;
@@ -68,8 +70,12 @@ describe('o motor de cálculo a partir da janela', () => {
          (value) => done({ ok: true, value, events, millis: performance.now() - started }),
          (error) => done({ ok: false, error: String(error && error.message !== undefined ? error.message : error), events }),
        );`,
-      problem,
+      problemText,
     );
+  }
+
+  it('corre o quorvel-solver pelo canal da página e devolve o resultado com o progresso', async () => {
+    const outcome = await solveThroughWindow(problem, TIME_LIMIT);
     assert.equal(outcome.ok, true, outcome.error);
     assert.equal(typeof outcome.value, 'string');
     fs.writeFileSync(resultPath, outcome.value);
@@ -139,6 +145,43 @@ describe('o motor de cálculo a partir da janela', () => {
     // The import left the school's data as they were: still nothing to correct.
     await ui.waitForText('Tudo certo');
     await ui.screenshot('motor-01-escola-M-importada');
+  });
+
+  it('completa uma escola H8 em que todas as turmas, professores e salas estão ocupados em todos os tempos', async () => {
+    // Eight classes, teachers and rooms of one place, each busy in all 30 periods of the week:
+    // the timetable exists (the school is built from one) and must come back complete, with
+    // every period in its room, within the limit.
+    const limit = 20;
+    const tight = path.join(work, 'ocupada');
+    fs.mkdirSync(tight, { recursive: true });
+    execFileSync(generator, [tight, '1', '--family', 'H'], { encoding: 'utf8' });
+    const file = path.join(tight, 'H8.horario');
+    const school = JSON.parse(fs.readFileSync(file, 'utf8'));
+    school.rules.timeLimit = limit;
+    fs.writeFileSync(file, JSON.stringify(school, null, 2));
+    assert.equal(runCli(['validate', file]).status, 0, 'a escola H8 tem erros');
+    const built = runCli(['problem', file]);
+    assert.equal(built.status, 0, built.stderr);
+
+    const outcome = await solveThroughWindow(built.stdout, limit);
+    assert.equal(outcome.ok, true, outcome.error);
+    const result = JSON.parse(outcome.value);
+    console.log(`H8 pelo anfitrião: ${(outcome.millis / 1000).toFixed(2)} s, estado ${result.status}`);
+    assert.equal(result.status, 'complete', JSON.stringify(result.unplaced?.slice(0, 3)));
+    assert.deepEqual(result.unplaced, []);
+    assert.equal(result.stats.room_periods_outside, 0);
+    assert.equal(result.placements.reduce((sum, g) => sum + g.length, 0), 240);
+    assert.ok(result.placements.every((g) => g.room === true), 'um tempo ficou fora da sala');
+    assert.ok(outcome.millis < (limit + 20) * 1000, 'o motor passou muito do seu limite de tempo');
+    const reports = outcome.events.map(([, payload]) => payload).filter((p) => p.startsWith('{')).map((p) => JSON.parse(p));
+    assert.ok(reports.some((r) => r.unplaced === 0 && r.outside === 0), 'nenhum relatório do horário completo');
+
+    const resultFile = path.join(tight, 'resultado-H8.json');
+    fs.writeFileSync(resultFile, outcome.value);
+    const imported = runCli(['import', file, resultFile]);
+    assert.equal(imported.status, 0, imported.stdout + imported.stderr);
+    assert.match(imported.stdout, /: 240 \/ 240 tempos colocados\./);
+    assert.equal(runCli(['verify', file]).stdout, '');
   });
 
   after(async () => {
