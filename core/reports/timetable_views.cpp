@@ -110,6 +110,49 @@ std::string firstCharacters(std::string_view text, std::size_t count) {
   return std::string(text.substr(0, end));
 }
 
+// Who is in which room, for one shift, in one pass over the placements (roomOccupants asked
+// cell by cell would scan them all for every cell). Keys: "special:{id}" or "class:{name}";
+// values by document day and period, occupants in list order.
+using RoomCells = std::unordered_map<std::string, std::vector<std::vector<std::vector<const Placement*>>>>;
+
+std::string roomKey(const RoomEntry& room) { return (room.kind == "special" ? "special:" : "class:") + (room.kind == "special" ? room.id : room.name); }
+
+RoomCells roomOccupancy(const Lookup& look, const std::vector<Placement>& placements, const Shift& shift) {
+  RoomCells cells;
+  const std::size_t periods = static_cast<std::size_t>(std::max<Whole>(shift.periods, 0));
+  const std::size_t days = look.doc.days.size();
+  for (const Placement& p : placements) {
+    const Lesson* l = look.lesson(p.lessonId);
+    const SchoolClass* c = l ? look.schoolClass(l->classId) : nullptr;
+    if (!c || c->shiftId != shift.id || p.day < 0 || static_cast<std::size_t>(p.day) >= days) continue;
+    const Subject* subject = look.subject(l->subjectId);
+    std::string key;
+    if (countsInRoom(look.doc, p)) {
+      key = "special:" + *subject->roomId;
+    } else {
+      const std::string_view room = trimBlanks(c->room);
+      if (room.empty()) continue;
+      key = "class:" + std::string(room);
+    }
+    auto& grid = cells[key];
+    if (grid.empty()) grid.assign(days, std::vector<std::vector<const Placement*>>(periods));
+    for (Whole k = 0; k < p.length; ++k) {
+      const Whole row = p.period + k;
+      if (row >= 0 && static_cast<std::size_t>(row) < periods) grid[static_cast<std::size_t>(p.day)][static_cast<std::size_t>(row)].push_back(&p);
+    }
+  }
+  return cells;
+}
+
+const std::vector<const Placement*>& occupantsAt(const RoomCells& cells, const std::string& key, Whole day, std::size_t row) {
+  static const std::vector<const Placement*> none;
+  const auto it = cells.find(key);
+  if (it == cells.end()) return none;
+  const auto& days = it->second;
+  if (day < 0 || static_cast<std::size_t>(day) >= days.size() || row >= days[static_cast<std::size_t>(day)].size()) return none;
+  return days[static_cast<std::size_t>(day)][row];
+}
+
 }  // namespace
 
 std::string boardLabel(std::string_view label) {
@@ -364,15 +407,16 @@ RoomWeek roomWeek(const SchoolDocument& doc, const std::vector<Placement>& place
     table.shiftName = shift.name;
     table.rows = rowsOf(shift);
     table.cells = emptyCells<RoomCell>(table.rows.size(), look.days.size());
+    const RoomCells occupancy = roomOccupancy(look, placements, shift);
+    const std::string key = roomKey(*entry);
     for (std::size_t row = 0; row < table.rows.size(); ++row) {
       for (std::size_t column = 0; column < look.days.size(); ++column) {
-        const Slot slot{look.days[column], shift.id, static_cast<Whole>(row)};
         RoomCell& cell = table.cells[row][column];
-        for (const RoomOccupant& o : roomOccupants(doc, placements, *entry, slot)) {
-          const Lesson* l = look.lesson(o.placement.lessonId);
-          const SchoolClass* c = look.schoolClass(o.classId);
+        for (const Placement* p : occupantsAt(occupancy, key, look.days[column], row)) {
+          const Lesson* l = look.lesson(p->lessonId);
+          const SchoolClass* c = look.schoolClass(l->classId);
           const Teacher* teacher = look.teacher(l->teacherId);
-          std::string line = (c ? c->name : o.classId) + " · " + subjectShort(look.subject(l->subjectId));
+          std::string line = c->name + " · " + subjectShort(look.subject(l->subjectId));
           if (teacher) line += " · " + teacher->name;
           cell.lines.push_back(std::move(line));
         }
@@ -408,14 +452,11 @@ FreeRoomsView freeRooms(const SchoolDocument& doc, const std::vector<Placement>&
   view.cells = emptyCells<TextCell>(view.rows.size(), rooms.size());
   view.remaining = emptyCells<Whole>(view.rows.size(), rooms.size());
   view.occupied = emptyCells<bool>(view.rows.size(), rooms.size());
+  const RoomCells occupancy = roomOccupancy(look, placements, *shift);
   for (std::size_t row = 0; row < view.rows.size(); ++row) {
     for (std::size_t k = 0; k < rooms.size(); ++k) {
-      const Slot slot{day, shift->id, static_cast<Whole>(row)};
-      const std::vector<RoomOccupant> occupants = roomOccupants(doc, placements, rooms[k], slot);
-      for (const RoomOccupant& o : occupants) {
-        const SchoolClass* c = look.schoolClass(o.classId);
-        view.cells[row][k].lines.push_back(c ? c->name : o.classId);
-      }
+      const std::vector<const Placement*>& occupants = occupantsAt(occupancy, roomKey(rooms[k]), day, row);
+      for (const Placement* p : occupants) view.cells[row][k].lines.push_back(look.classOf(*p)->name);
       view.remaining[row][k] = rooms[k].capacity - static_cast<Whole>(occupants.size());
       view.occupied[row][k] = !occupants.empty();
     }

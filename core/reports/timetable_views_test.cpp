@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/reports/queries.h"
 #include "core/timetable/test_school.h"
 
 namespace quorvel {
@@ -223,6 +224,43 @@ TEST(Substitutions, BlocksByPeriodNumberWithRankedBadges) {
   EXPECT_EQ(limited[1].candidates.back().text, "Rui Mate · 1 t (no limite)");
   EXPECT_EQ(limited[1].candidates.back().style, "limit");
   EXPECT_TRUE(substitutions(doc, placements, "ana", 1).empty());
+}
+
+// The one-pass occupation of the room views against roomOccupants asked cell by cell.
+TEST(RoomViews, AgreeWithTheOccupantQueryCellByCell) {
+  SchoolDocument doc = testSchool();
+  doc.rooms[0].capacity = 2;
+  doc.classes[1].room = "  Sala 8A ";  // shares 8A's room once trimmed
+  Placement outside = block("8B-fis", 1, 1);
+  outside.inRoom = false;
+  std::vector<Placement> placements = {block("8A-fis", 0, 0), block("8B-fis", 0, 0), block("8C-fis", 0, 0), outside,
+                                       block("8A-mat", 1, 1), block("8A-por", 2, 2, 2), block("8B-mat", 2, 3),
+                                       block("gone", 0, 0)};
+  for (const RoomEntry& room : roomList(doc)) {
+    const RoomWeek week = roomWeek(doc, placements, room.id);
+    std::size_t t = 0;
+    for (const Shift& shift : doc.shifts) {
+      if (t >= week.tables.size() || week.tables[t].shiftName != shift.name) continue;
+      const RoomTable& table = week.tables[t++];
+      for (std::size_t row = 0; row < table.rows.size(); ++row) {
+        for (std::size_t column = 0; column < 5; ++column) {
+          const Slot slot{static_cast<Whole>(column), shift.id, static_cast<Whole>(row)};
+          EXPECT_EQ(table.cells[row][column].lines.size(), roomOccupants(doc, placements, room, slot).size())
+              << room.name << " " << shift.id << " " << column << "|" << row;
+        }
+      }
+      for (Whole day = 0; day < 5; ++day) {
+        const FreeRoomsView free = freeRooms(doc, placements, day, shift.id);
+        for (std::size_t k = 0; k < free.rooms.size(); ++k) {
+          if (free.rooms[k] != room.name) continue;
+          for (std::size_t row = 0; row < free.rows.size(); ++row) {
+            const Slot slot{day, shift.id, static_cast<Whole>(row)};
+            EXPECT_EQ(free.cells[row][k].lines.size(), roomOccupants(doc, placements, room, slot).size());
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

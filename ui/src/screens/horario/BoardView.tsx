@@ -1,34 +1,23 @@
 // The general board: one row per class, every period of every active day. Thousands of cells
 // on a large school, so each one is a plain table cell with its style computed here.
-import { memo, useState, type CSSProperties } from 'react';
+import { memo, useState } from 'react';
 import { Group, SegmentedControl, Select, Stack, Text } from '@mantine/core';
+import { useVirtualizer } from '@tanstack/react-virtual';
 import type { DocumentStore } from '../../core/store';
 import type { BoardCellData, BoardData, ClassId, GroupFilter, SchoolDocument } from '../../core/types';
 import { ScrollFrame } from '../shared/ScrollFrame';
+import classes from './board.module.css';
 import { LessonTag, useView, WeekTable } from './viewParts';
 
-const HEAD: CSSProperties = { background: '#3d1c06', color: 'white', position: 'sticky', top: 0, zIndex: 2, height: 20 };
-const DAY_EDGE = '2px solid #c9a25e';
-const STRIPES = 'repeating-linear-gradient(45deg, #fff3bf 0 4px, #ffa8a8 4px 8px)';
-
-function cellStyle(cell: BoardCellData, first: boolean): CSSProperties {
-  let background = 'white';
-  if (cell.o) background = '#e9e6df';
-  else if (cell.m) background = STRIPES;
-  else if (cell.c) background = cell.c;
-  return {
-    background,
-    color: cell.m ? '#c92a2a' : cell.c ? 'white' : undefined,
-    fontWeight: 700,
-    textAlign: 'center',
-    whiteSpace: 'nowrap',
-    padding: '2px 1px',
-    borderLeft: first ? DAY_EDGE : '1px solid #eee',
-    borderBottom: '1px solid #eee',
-    outline: cell.m ? '2px solid #c92a2a' : undefined,
-    outlineOffset: cell.m ? -2 : undefined,
-    cursor: cell.t ? 'pointer' : undefined,
-  };
+// The class names of a cell, in the order the rules apply: outside the shift, then the
+// conflict mark, then the subject's colour (set inline, as it comes from the data).
+function cellClass(cell: BoardCellData, first: boolean): string {
+  let name = classes.cell;
+  if (first) name += ` ${classes.dayStart}`;
+  if (cell.o) return `${name} ${classes.outside}`;
+  if (cell.m) return `${name} ${classes.marked}`;
+  if (cell.c) name += ` ${classes.lesson}`;
+  return name;
 }
 
 interface BoardTableProps {
@@ -36,12 +25,29 @@ interface BoardTableProps {
   onOpenClass(classId: ClassId): void;
 }
 
+// Rows are drawn only where the frame shows them (plus a margin): a large school has 120
+// classes × 42 periods, and drawing them all makes every tab switch slow.
+const ROW_HEIGHT = 21;
+
 export const BoardTable = memo(function BoardTable({ board, onOpenClass }: BoardTableProps) {
   const columns = Array.from({ length: board.columns }, (_, s) => s);
+  const [viewport, setViewport] = useState<HTMLDivElement | null>(null);
+  const rows = useVirtualizer({
+    count: board.rows.length,
+    getScrollElement: () => viewport,
+    estimateSize: () => ROW_HEIGHT,
+    overscan: 12,
+    // Before the frame is measured (and in tests without layout) draw a first screenful.
+    initialRect: { width: 1200, height: 900 },
+  });
+  const items = rows.getVirtualItems();
+  const before = items.length > 0 ? items[0].start : 0;
+  const after = items.length > 0 ? rows.getTotalSize() - items[items.length - 1].end : 0;
+  const span = 1 + board.days.length * board.columns;
   return (
-    <ScrollFrame label="Quadro geral" minWidth={120 + board.days.length * board.columns * 34}>
+    <ScrollFrame label="Quadro geral" minWidth={120 + board.days.length * board.columns * 34} viewportRef={setViewport}>
       <table
-        style={{ borderCollapse: 'collapse', fontSize: 11, tableLayout: 'fixed' }}
+        className={classes.board}
         onClick={(event) => {
           const target = (event.target as HTMLElement).closest('td[data-class]') as HTMLElement | null;
           if (target?.dataset.class) onOpenClass(target.dataset.class as ClassId);
@@ -49,11 +55,11 @@ export const BoardTable = memo(function BoardTable({ board, onOpenClass }: Board
       >
         <thead>
           <tr>
-            <th rowSpan={2} style={{ ...HEAD, left: 0, zIndex: 3, padding: 4, minWidth: 90 }}>
+            <th rowSpan={2} className={classes.corner}>
               Turma
             </th>
             {board.days.map((day) => (
-              <th key={day} colSpan={board.columns} style={{ ...HEAD, borderLeft: DAY_EDGE, padding: 3 }}>
+              <th key={day} colSpan={board.columns} className={classes.head}>
                 {day}
               </th>
             ))}
@@ -61,18 +67,7 @@ export const BoardTable = memo(function BoardTable({ board, onOpenClass }: Board
           <tr>
             {board.days.map((day) =>
               columns.map((s) => (
-                <th
-                  key={`${day}${s}`}
-                  style={{
-                    background: '#f3e6c4',
-                    width: 34,
-                    minWidth: 34,
-                    position: 'sticky',
-                    top: 20,
-                    zIndex: 2,
-                    borderLeft: s === 0 ? DAY_EDGE : '1px solid #e9dcc0',
-                  }}
-                >
+                <th key={`${day}${s}`} className={s === 0 ? `${classes.number} ${classes.dayStart}` : classes.number}>
                   {s + 1}
                 </th>
               )),
@@ -80,35 +75,37 @@ export const BoardTable = memo(function BoardTable({ board, onOpenClass }: Board
           </tr>
         </thead>
         <tbody>
-          {board.rows.map((row) => (
-            <tr key={row.classId}>
-              <th
-                scope="row"
-                style={{
-                  background: '#fbf5ea',
-                  fontWeight: 700,
-                  whiteSpace: 'nowrap',
-                  padding: '2px 6px',
-                  textAlign: 'left',
-                  position: 'sticky',
-                  left: 0,
-                  zIndex: 1,
-                }}
-              >
-                {row.name}
-              </th>
-              {row.cells.map((cell, i) => (
-                <td
-                  key={i}
-                  style={cellStyle(cell, i % board.columns === 0)}
-                  title={cell.h}
-                  data-class={cell.t ? row.classId : undefined}
-                >
-                  {cell.t ?? ''}
-                </td>
-              ))}
+          {before > 0 ? (
+            <tr aria-hidden="true">
+              <td colSpan={span} style={{ height: before, padding: 0, border: 0 }} />
             </tr>
-          ))}
+          ) : null}
+          {items.map((item) => {
+            const row = board.rows[item.index];
+            return (
+              <tr key={row.classId} style={{ height: ROW_HEIGHT }}>
+                <th scope="row" className={classes.name}>
+                  {row.name}
+                </th>
+                {row.cells.map((cell, i) => (
+                  <td
+                    key={i}
+                    className={cellClass(cell, i % board.columns === 0)}
+                    style={cell.c && !cell.o && !cell.m ? { background: cell.c } : undefined}
+                    title={cell.h}
+                    data-class={cell.t ? row.classId : undefined}
+                  >
+                    {cell.t ?? ''}
+                  </td>
+                ))}
+              </tr>
+            );
+          })}
+          {after > 0 ? (
+            <tr aria-hidden="true">
+              <td colSpan={span} style={{ height: after, padding: 0, border: 0 }} />
+            </tr>
+          ) : null}
         </tbody>
       </table>
     </ScrollFrame>

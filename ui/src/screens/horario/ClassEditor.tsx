@@ -1,7 +1,7 @@
 // The class editor: one class's week as a grid of target cells with its blocks laid over
 // them, and the blocks still to place as chips. Every rule (where a block may go, and why
 // not) is the core's; this component draws what it answers and sends one action per change.
-import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type ReactNode } from 'react';
 import {
   DndContext,
   PointerSensor,
@@ -13,11 +13,12 @@ import {
   type DragOverEvent,
   type DragStartEvent,
 } from '@dnd-kit/core';
-import { Box, Text, Tooltip, UnstyledButton } from '@mantine/core';
+import { Box, Text, UnstyledButton } from '@mantine/core';
 import { IconLock, IconLockOpen, IconX } from '@tabler/icons-react';
 import type { DocumentStore } from '../../core/store';
 import type { ClassEditorView, DragItem, EditorBlock, EditorChip, SchoolDocument, TargetMap, TimetableAction } from '../../core/types';
 import { largestOverlap } from './largestOverlap';
+import { timedCall } from './timing';
 
 export const EDITOR_HELP =
   'Arraste uma aula para outro tempo (ou clique na aula e depois no destino). Largar sobre outra aula desta turma troca-as. Verde = permitido; vermelho = não permitido (passe o rato para ver porquê).';
@@ -52,7 +53,7 @@ function actionFor(item: DragItem, day: number, period: number): TimetableAction
 
 export function ClassEditor({ store, doc, classId, onEdit }: ClassEditorProps) {
   const view = useMemo<ClassEditorView | null>(() => {
-    const reply = store.query('timetable.classEditor', { classId: classId as never });
+    const reply = timedCall('grelha', () => store.query('timetable.classEditor', { classId: classId as never }));
     return reply.ok ? reply.value : null;
   }, [store, doc, classId]);
 
@@ -77,7 +78,7 @@ export function ClassEditor({ store, doc, classId, onEdit }: ClassEditorProps) {
   const activeId = active ? itemId(active) : null;
   const targets = useMemo<TargetMap | null>(() => {
     if (!active) return null;
-    const reply = store.query('timetable.candidates', { item: active });
+    const reply = timedCall('destinos', () => store.query('timetable.candidates', { item: active }));
     return reply.ok ? reply.value : null;
     // The map depends on the item, not on the object that names it.
     // eslint-disable-next-line react-hooks/exhaustive-deps
@@ -87,7 +88,7 @@ export function ClassEditor({ store, doc, classId, onEdit }: ClassEditorProps) {
 
   const runAt = useCallback(
     (item: DragItem, day: number, period: number) => {
-      onEdit(actionFor(item, day, period));
+      timedCall('alteracao', () => onEdit(actionFor(item, day, period)));
     },
     [onEdit],
   );
@@ -111,18 +112,24 @@ export function ClassEditor({ store, doc, classId, onEdit }: ClassEditorProps) {
     setOver(null);
   };
 
-  const toggleSelect = (item: DragItem) => {
+  const toggleSelect = useCallback((item: DragItem) => {
     setCursor(null);
     setSelected((current) => (current && itemId(current) === itemId(item) ? null : item));
-  };
+  }, []);
 
-  const clickCell = (day: number, period: number) => {
-    if (!selected) return;
-    const item = selected;
-    setSelected(null);
-    setCursor(null);
-    runAt(item, day, period);
-  };
+  // Read through a ref so that the cells' click handler stays the same from one draw to the next.
+  const selectedRef = useRef(selected);
+  selectedRef.current = selected;
+  const clickCell = useCallback(
+    (day: number, period: number) => {
+      const item = selectedRef.current;
+      if (!item) return;
+      setSelected(null);
+      setCursor(null);
+      runAt(item, day, period);
+    },
+    [runAt],
+  );
 
   const gridRef = useRef<HTMLDivElement>(null);
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
@@ -245,14 +252,14 @@ export function ClassEditor({ store, doc, classId, onEdit }: ClassEditorProps) {
               target={targets ? (targets[cellId(day.index, row)] ?? null) : null}
               hasActive={active !== null}
               highlighted={highlighted === cellId(day.index, row)}
-              onClick={() => clickCell(day.index, row)}
+              onClick={clickCell}
             />
           )),
         )}
         {view.blocks.map((block) => {
           const col = view.days.findIndex((d) => d.index === block.day);
           if (col < 0 || block.period >= view.periods.length) return null;
-          const item = blockItem(block);
+          const item = { key: block.key, lessonId: block.lessonId, length: block.length };
           const isSelected = selected !== null && itemId(selected) === itemId(item);
           const isDragged = dragged !== null && itemId(dragged) === itemId(item);
           const target = active && !isSelected && !isDragged && targets ? targets[cellId(block.day, block.period)] : undefined;
@@ -267,9 +274,8 @@ export function ClassEditor({ store, doc, classId, onEdit }: ClassEditorProps) {
               selected={isSelected}
               keyboardTargeting={cursor !== null}
               target={target ?? null}
-              onSelect={() => toggleSelect(item)}
-              onToggleLock={() => onEdit({ type: 'timetable.toggleLock', key: block.key })}
-              onRemove={() => onEdit({ type: 'timetable.remove', key: block.key })}
+              onSelect={toggleSelect}
+              onEdit={onEdit}
             />
           );
         })}
@@ -287,7 +293,7 @@ export function ClassEditor({ store, doc, classId, onEdit }: ClassEditorProps) {
                   key={chip.lessonId}
                   chip={chip}
                   selected={selected !== null && itemId(selected) === itemId(item)}
-                  onSelect={() => toggleSelect(item)}
+                  onSelect={toggleSelect}
                 />
               );
             })}
@@ -314,10 +320,10 @@ interface TargetCellProps {
   target: { ok: boolean; reason?: string } | null;
   hasActive: boolean;
   highlighted: boolean;
-  onClick(): void;
+  onClick(day: number, period: number): void;
 }
 
-function TargetCell({ day, period, col, order, label, target, hasActive, highlighted, onClick }: TargetCellProps) {
+const TargetCell = memo(function TargetCell({ day, period, col, order, label, target, hasActive, highlighted, onClick }: TargetCellProps) {
   const { setNodeRef } = useDroppable({ id: cellId(day, period), data: { day, period, order } });
   let style: CSSProperties = { background: '#fafafa', border: '1px dashed #e0d6c3', cursor: 'default' };
   let state = 'livre';
@@ -336,9 +342,33 @@ function TargetCell({ day, period, col, order, label, target, hasActive, highlig
       data-target={state}
       data-over={highlighted ? 'true' : undefined}
       title={hasActive && target && !target.ok ? target.reason : undefined}
-      onClick={onClick}
+      onClick={() => onClick(day, period)}
       style={{ ...style, gridColumn: col + 2, gridRow: period + 2, borderRadius: 4 }}
     />
+  );
+});
+
+// Blocks come as new objects with every version of the document; one that did not change
+// keeps its drawing.
+function sameBlockProps(a: GridBlockProps, b: GridBlockProps): boolean {
+  const x = a.block;
+  const y = b.block;
+  return (
+    x.key === y.key &&
+    x.locked === y.locked &&
+    x.length === y.length &&
+    x.title === y.title &&
+    x.teacher === y.teacher &&
+    x.color === y.color &&
+    a.col === b.col &&
+    a.rows === b.rows &&
+    a.dayName === b.dayName &&
+    a.periodLabel === b.periodLabel &&
+    a.selected === b.selected &&
+    a.keyboardTargeting === b.keyboardTargeting &&
+    a.target === b.target &&
+    a.onSelect === b.onSelect &&
+    a.onEdit === b.onEdit
   );
 }
 
@@ -352,12 +382,11 @@ interface GridBlockProps {
   /** Enter then places at the keyboard's target instead of selecting this block. */
   keyboardTargeting: boolean;
   target: { ok: boolean; reason?: string } | null;
-  onSelect(): void;
-  onToggleLock(): void;
-  onRemove(): void;
+  onSelect(item: DragItem): void;
+  onEdit(action: TimetableAction): boolean;
 }
 
-function GridBlock({
+const GridBlock = memo(function GridBlock({
   block,
   col,
   rows,
@@ -367,9 +396,9 @@ function GridBlock({
   keyboardTargeting,
   target,
   onSelect,
-  onToggleLock,
-  onRemove,
+  onEdit,
 }: GridBlockProps) {
+  const select = () => onSelect(blockItem(block));
   const { attributes, listeners, setNodeRef, transform, isDragging } = useDraggable({
     id: `block:${block.key}`,
     data: { item: blockItem(block) },
@@ -409,13 +438,13 @@ function GridBlock({
       data-length={block.length}
       data-locked={block.locked ? 'true' : undefined}
       title={target && !target.ok ? target.reason : undefined}
-      onClick={onSelect}
+      onClick={select}
       onKeyDown={(event) => {
         if (keyboardTargeting && event.key === 'Enter') return;
         if (event.key === 'Enter' || event.key === ' ') {
           event.preventDefault();
           event.stopPropagation();
-          onSelect();
+          select();
         }
       }}
       style={style}
@@ -431,48 +460,49 @@ function GridBlock({
       >
         <BlockButton
           label={block.locked ? 'Destrancar' : 'Trancar (o recálculo mantém esta aula aqui)'}
-          onPress={onToggleLock}
+          onPress={() => onEdit({ type: 'timetable.toggleLock', key: block.key })}
         >
           {block.locked ? <IconLock size={12} /> : <IconLockOpen size={12} />}
         </BlockButton>
         {block.locked ? null : (
-          <BlockButton label="Retirar do horário" onPress={onRemove}>
+          <BlockButton label="Retirar do horário" onPress={() => onEdit({ type: 'timetable.remove', key: block.key })}>
             <IconX size={12} />
           </BlockButton>
         )}
       </div>
     </div>
   );
-}
+}, sameBlockProps);
 
-function BlockButton({ label, onPress, children }: { label: string; onPress(): void; children: React.ReactNode }) {
+function BlockButton({ label, onPress, children }: { label: string; onPress(): void; children: ReactNode }) {
+  // A plain title: a block has two of these, and a class has dozens of blocks.
   return (
-    <Tooltip label={label} openDelay={300}>
-      <UnstyledButton
-        aria-label={label}
-        onClick={(event) => {
-          event.stopPropagation();
-          onPress();
-        }}
-        style={{
-          width: 18,
-          height: 18,
-          borderRadius: 3,
-          background: 'rgba(255, 255, 255, 0.25)',
-          color: 'white',
-          display: 'flex',
-          alignItems: 'center',
-          justifyContent: 'center',
-          cursor: 'pointer',
-        }}
-      >
-        {children}
-      </UnstyledButton>
-    </Tooltip>
+    <UnstyledButton
+      aria-label={label}
+      title={label}
+      onClick={(event) => {
+        event.stopPropagation();
+        onPress();
+      }}
+      style={{
+        width: 18,
+        height: 18,
+        borderRadius: 3,
+        background: 'rgba(255, 255, 255, 0.25)',
+        color: 'white',
+        display: 'flex',
+        alignItems: 'center',
+        justifyContent: 'center',
+        cursor: 'pointer',
+      }}
+    >
+      {children}
+    </UnstyledButton>
   );
 }
 
-function Chip({ chip, selected, onSelect }: { chip: EditorChip; selected: boolean; onSelect(): void }) {
+const Chip = memo(function Chip({ chip, selected, onSelect }: { chip: EditorChip; selected: boolean; onSelect(item: DragItem): void }) {
+  const select = () => onSelect(chipItem(chip));
   const { attributes, listeners, setNodeRef, transform, isDragging } = useDraggable({
     id: `chip:${chip.lessonId}`,
     data: { item: chipItem(chip) },
@@ -486,11 +516,11 @@ function Chip({ chip, selected, onSelect }: { chip: EditorChip; selected: boolea
       aria-label={chip.text}
       aria-pressed={selected}
       data-chip={chip.lessonId}
-      onClick={onSelect}
+      onClick={select}
       onKeyDown={(event) => {
         if (event.key === 'Enter' || event.key === ' ') {
           event.preventDefault();
-          onSelect();
+          select();
         }
       }}
       style={{
@@ -512,4 +542,4 @@ function Chip({ chip, selected, onSelect }: { chip: EditorChip; selected: boolea
       {chip.text}
     </div>
   );
-}
+});

@@ -14,6 +14,7 @@ import { RunningPanel } from './RunningPanel';
 import { SummaryPanel } from './SummaryPanel';
 import { recalculateLabel } from './summaryTexts';
 import { TimetableTabs } from './TimetableTabs';
+import { timedCall } from './timing';
 import { useGeneration, type Listen } from './useGeneration';
 
 export const PAGE_TITLE = 'Horário';
@@ -38,7 +39,7 @@ export function HorarioPage({ store, invoke, ask, listen, notices, navigate }: H
   // Recounted once per version of the document.
   const summary = useMemo(() => {
     if (!doc) return null;
-    const reply = store.query('timetable.summary', {});
+    const reply = timedCall('resumo', () => store.query('timetable.summary', {}));
     return reply.ok ? reply.value : null;
   }, [store, doc]);
   if (!doc) return null;

@@ -1,6 +1,6 @@
 // The panel below the summary: the class editor and the views of the same timetable. Only
 // the visible tab exists; the chosen class and teacher belong to the panel.
-import { useMemo, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import { Paper, Select, Stack, Tabs, Text } from '@mantine/core';
 import type { DocumentStore } from '../../core/store';
 import type { SchoolDocument, TimetableAction, TimetableSummary } from '../../core/types';
@@ -51,11 +51,14 @@ export function TimetableTabs({ doc, store }: TimetableTabsProps) {
     setTab('turma');
   };
 
-  const onEdit = (action: TimetableAction): boolean => {
-    const result = store.apply(action);
-    if (!result.ok) notifyRefusedEdit(result.error);
-    return result.ok;
-  };
+  const onEdit = useCallback(
+    (action: TimetableAction): boolean => {
+      const result = store.apply(action);
+      if (!result.ok) notifyRefusedEdit(result.error);
+      return result.ok;
+    },
+    [store],
+  );
 
   return (
     <Paper withBorder radius="md" p="md">

@@ -5,6 +5,7 @@ import { Table, Text } from '@mantine/core';
 import type { CoreCallName, CoreCalls } from '../../core/module';
 import type { DocumentStore } from '../../core/store';
 import type { LessonTag as Tag, SchoolDocument, ViewRow } from '../../core/types';
+import { timedCall } from './timing';
 
 /** The core's answer for a view, asked again only when the document or the arguments change. */
 export function useView<N extends CoreCallName>(
@@ -15,7 +16,7 @@ export function useView<N extends CoreCallName>(
 ): CoreCalls[N]['value'] | null {
   const key = JSON.stringify(args);
   return useMemo(() => {
-    const reply = store.query(name, JSON.parse(key) as CoreCalls[N]['args']);
+    const reply = timedCall(name, () => store.query(name, JSON.parse(key) as CoreCalls[N]['args']));
     return reply.ok ? reply.value : null;
   }, [store, doc, name, key]);
 }

@@ -1,0 +1,174 @@
+// Timetable page speed in the real window, on the generated 120-class school (three shifts,
+// Saturday) with a timetable from a short run of the shipped solver:
+//   - choosing a block in the class editor: target map from the core, every cell recoloured
+//     (goal < 50 ms);
+//   - a move stored and redrawn (goal < 50 ms);
+//   - the frames while a block is dragged within one cell and across cells (goal: 60 per
+//     second, so no frame above ~17 ms);
+//   - each of the nine tabs opening, the general board of all classes among them (goals
+//     < 200 ms, board < 300 ms);
+//   - a change of choice in the teacher, room and free-rooms tabs (goal < 50 ms).
+// Each figure is the time from the click (dispatched inside the page) to the first frame after
+// the page has redrawn: a requestAnimationFrame callback followed by a zero timeout, so that
+// layout and paint of that frame are included.
+//
+//   tests/e2e/run.sh "$PWD/bench/horario/horario_window.mjs"
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { byRole, env, openApp } from '../../tests/e2e/support/index.mjs';
+
+const bin = path.dirname(env.app);
+const folder = path.join(env.work, 'bench-horario');
+const file = path.join(folder, 'XL.horario');
+const figures = [];
+let app;
+
+// Clicks an element from inside the page and answers how long until the next painted frame.
+// The page records its core calls as "quorvel.horario.…" measures; their sum is the core's part.
+const TIMED_CLICK = `
+  const [element, done] = arguments;
+  performance.clearMeasures();
+  const start = performance.now();
+  element.click();
+  let script = 0;
+  // React draws in a microtask queued by the click; this one runs after it.
+  queueMicrotask(() => { script = performance.now() - start; });
+  requestAnimationFrame(() => setTimeout(() => {
+    const total = performance.now() - start;
+    const core = performance.getEntriesByType('measure').filter((m) => m.name.startsWith('quorvel.horario.'))
+      .reduce((sum, m) => sum + m.duration, 0);
+    done({ total, core, script });
+  }, 0));`;
+
+/** { total, core } in milliseconds. */
+async function timedClick(element) {
+  return app.driver.executeAsyncScript(TIMED_CLICK, element);
+}
+
+async function css(selector) {
+  return app.driver.findElements({ css: selector });
+}
+
+const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+const worst = (list) => Math.max(...list);
+
+// Samples are { total, core } or plain durations.
+function record(what, samples, goal) {
+  const totals = samples.map((x) => (typeof x === 'number' ? x : x.total));
+  const timed = samples.filter((x) => typeof x !== 'number');
+  const part = (key) => (timed.length ? median(timed.map((x) => x[key])) : null);
+  figures.push({ what, median: median(totals), worst: worst(totals), core: part('core'), script: part('script'), n: totals.length, goal });
+}
+
+async function openTab(label) {
+  const tab = await app.find(byRole('tab', label));
+  return timedClick(tab);
+}
+
+/** Picks `option` in the Select labelled `label`, timing the click on the option. */
+async function timedChoice(label, option) {
+  await app.click(byRole('combobox', label));
+  const target = await app.find(byRole('option', option));
+  return timedClick(target);
+}
+
+describe('página Horário: tempos na janela', () => {
+  before(async () => {
+    fs.mkdirSync(folder, { recursive: true });
+    execFileSync(path.join(bin, 'quorvel-bench-generate'), [folder], { encoding: 'utf8' });
+    const school = JSON.parse(fs.readFileSync(file, 'utf8'));
+    school.rules.timeLimit = 10;
+    fs.writeFileSync(file, JSON.stringify(school));
+    const solved = spawnSync(path.join(bin, 'quorvel-cli'), ['generate', file], { encoding: 'utf8' });
+    assert.equal(solved.status, 0, solved.stdout + solved.stderr);
+    app = await openApp();
+    await app.driver.manage().setTimeouts({ script: 60000 });
+    await app.driver.executeScript('localStorage.setItem("quorvel.recentes", JSON.stringify(arguments[0]));', [file]);
+    await app.driver.navigate().refresh();
+    await app.click(byRole('button', `${path.basename(file)} ${file}`));
+    const navigation = await app.find(byRole('navigation', 'Navegação'));
+    await app.click(byRole('button', /^Horário/, { within: navigation }));
+    await app.find(byRole('grid', 'Grelha da turma'));
+  });
+
+  after(async () => {
+    if (!app) return;
+    await app.quit();
+    console.log('\n| O quê | mediana (ms) | pior (ms) | núcleo (ms) | até ao fim do desenho React (ms) | amostras | objectivo (ms) |\n|---|---|---|---|---|---|---|');
+    const shown = (x) => (x === null ? '—' : x.toFixed(1));
+    for (const f of figures) {
+      console.log(`| ${f.what} | ${shown(f.median)} | ${shown(f.worst)} | ${shown(f.core)} | ${shown(f.script)} | ${f.n} | ${f.goal} |`);
+    }
+  });
+
+  it('editor: escolher um bloco e largá-lo', async () => {
+    const grid = await app.find(byRole('grid', 'Grelha da turma'));
+    await app.driver.executeScript('arguments[0].scrollIntoView({ block: "start" });', grid);
+    const choose = [];
+    const drop = [];
+    for (let round = 0; round < 12; round += 1) {
+      const blocks = await css('[data-block]:not([data-locked])');
+      const block = blocks[round % blocks.length];
+      choose.push(await timedClick(block));
+      const allowed = await css('[data-target="permitido"]');
+      if (allowed.length === 0) {
+        await timedClick(block); // nowhere to go: let it go again
+        continue;
+      }
+      drop.push(await timedClick(allowed[Math.floor(allowed.length / 2)]));
+    }
+    record('editor: escolher um bloco (mapa de destinos + grelha)', choose, 50);
+    record('editor: largar (gravar + redesenhar)', drop, 50);
+  });
+
+  it('editor: fotogramas durante o arrasto', async () => {
+    const block = (await css('[data-block]:not([data-locked])'))[0];
+    await app.driver.executeScript(`
+      window.__frames = [];
+      let last = performance.now();
+      const tick = (now) => { window.__frames.push(now - last); last = now; if (window.__frames.length < 100000) window.__raf = requestAnimationFrame(tick); };
+      window.__raf = requestAnimationFrame(tick);`);
+    const actions = app.driver.actions({ async: true });
+    await actions.move({ origin: block }).press().perform();
+    // Small moves inside the block's own cell, then across the grid.
+    for (let i = 0; i < 30; i += 1) await app.driver.actions({ async: true }).move({ origin: block, x: (i % 10) - 5, y: (i % 6) - 3 }).perform();
+    const cells = await css('[data-cell]');
+    for (let i = 0; i < 20; i += 1) await app.driver.actions({ async: true }).move({ origin: cells[(i * 7) % cells.length], duration: 50 }).perform();
+    await app.driver.actions({ async: true }).release().perform();
+    const frames = await app.driver.executeScript('cancelAnimationFrame(window.__raf); return window.__frames.slice(1);');
+    record('arrasto: intervalo entre fotogramas', frames, 16.7);
+    console.log(`arrasto: ${frames.length} fotogramas, ${frames.filter((f) => f > 17).length} acima de 17 ms`);
+  });
+
+  it('separadores: abrir cada um e mudar de escolha', async () => {
+    const opens = new Map();
+    const tabs = ['Grupos de turmas', 'Professor', 'Sala', 'Salas livres', 'Substituições', 'Disciplina / área', 'Salas especiais', 'Vista geral', 'Editar turma'];
+    for (let round = 0; round < 3; round += 1) {
+      for (const label of tabs) {
+        const took = await openTab(label);
+        opens.set(label, [...(opens.get(label) ?? []), took]);
+      }
+    }
+    for (const label of tabs) record(`abrir «${label}»`, opens.get(label), label === 'Vista geral' ? 300 : 200);
+
+    const school = JSON.parse(fs.readFileSync(file, 'utf8'));
+    await openTab('Professor');
+    const teacherChanges = [];
+    for (const t of school.teachers.slice(1, 6)) teacherChanges.push(await timedChoice('Professor', `${t.code} — ${t.name}`));
+    record('mudar de professor', teacherChanges, 50);
+
+    await openTab('Sala');
+    const roomChanges = [];
+    for (const r of school.rooms.slice(1, 5)) roomChanges.push(await timedChoice('Sala', r.name));
+    record('mudar de sala', roomChanges, 50);
+
+    await openTab('Salas livres');
+    const dayChanges = [];
+    const days = school.days.filter((d) => d.active).map((d) => d.name);
+    for (const d of [...days.slice(1), days[0]]) dayChanges.push(await timedChoice('Dia', d));
+    record('mudar de dia (salas livres)', dayChanges, 50);
+  });
+});
