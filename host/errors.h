@@ -33,5 +33,7 @@ inline constexpr const char* kWriteZero = "failed to write whole buffer";
 inline constexpr const char* kNotRegularFile =
     "não é um ficheiro normal (é um dispositivo, um canal ou outro objecto especial)";
 std::string fileTooLarge(uint64_t limit);
+// A save's temporary file whose name was given to another file before the rename.
+inline constexpr const char* kTemporarySwapped = "o ficheiro temporário foi trocado por outro antes de ser usado";
 
 }  // namespace quorvel::host

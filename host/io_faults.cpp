@@ -30,19 +30,34 @@ SyncCall realSync() {
   return call;
 }
 
+std::string pathOf(int fd) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char path[4096];
+  const ssize_t length = ::readlink(link, path, sizeof path - 1);
+  return length < 0 ? std::string() : std::string(path, static_cast<size_t>(length));
+}
+
 bool strikesCall(int fd, std::initializer_list<Kind> kinds) {
   if (!armed) return false;
   bool kindMatches = false;
   for (Kind k : kinds) kindMatches = kindMatches || armed->kind == k;
   if (!kindMatches) return false;
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  char path[4096];
-  const ssize_t length = ::readlink(link, path, sizeof path - 1);
-  if (length < 0) return false;
-  if (std::string(path, static_cast<size_t>(length)).find(armed->pathContains) == std::string::npos) return false;
+  if (pathOf(fd).find(armed->pathContains) == std::string::npos) return false;
   ++struck;
   return true;
+}
+
+// Puts a file of other content under the name `fd` is known by, as someone else writing to
+// the same folder could.
+void swapName(int fd) {
+  const std::string path = pathOf(fd);
+  const std::string intruder = path + ".intruso";
+  const int other = ::open(intruder.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (other < 0) return;
+  (void)realWrite()(other, "intruso", 7);
+  ::close(other);
+  (void)::rename(intruder.c_str(), path.c_str());
 }
 
 }  // namespace
@@ -83,6 +98,7 @@ extern "C" ssize_t write(int fd, const void* data, size_t size) {
       ::raise(SIGKILL);
       return -1;
     case Kind::FailSync:
+    case Kind::SwapOnSync:
       break;
   }
   return faults::realWrite()(fd, data, size);
@@ -93,5 +109,6 @@ extern "C" int fsync(int fd) {
     errno = faults::armed->error;
     return -1;
   }
+  if (faults::strikesCall(fd, {Kind::SwapOnSync})) faults::swapName(fd);
   return faults::realSync()(fd);
 }

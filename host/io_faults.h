@@ -19,6 +19,7 @@ enum class Kind {
   CorruptWrite,  // write stores the bytes with the first one changed, and reports success
   ShortWrite,    // write stores one byte less than it reports
   KillOnWrite,   // the process kills itself with SIGKILL in the middle of a write
+  SwapOnSync,    // before fsync, another file is renamed onto the file's name
 };
 
 struct Fault {

@@ -142,6 +142,16 @@ Result<std::string> ExclusiveFile::readBack() const {
 }
 
 Result<Done> ExclusiveFile::renameOnto(const std::string& target) {
+  // Only the file written and checked here may take the target's place: in a folder that
+  // others can write to, the name could have been given to another file meanwhile.
+  struct stat mine{};
+  struct stat named{};
+  if (::fstat(fd_.get(), &mine) != 0) return lastOsFailure();
+  if (::lstat(path_.c_str(), &named) != 0) return lastOsFailure();
+  if (mine.st_dev != named.st_dev || mine.st_ino != named.st_ino) {
+    path_.clear();  // what bears the name now is not this writer's to remove
+    return Failure{kTemporarySwapped};
+  }
   if (std::rename(path_.c_str(), target.c_str()) != 0) return lastOsFailure();
   const std::string folder = folderOf(target);
   path_.clear();

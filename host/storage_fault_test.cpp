@@ -70,6 +70,20 @@ TEST_F(Faults, EachFailingStepOfASaveLeavesTheSchoolAsItWas) {
   EXPECT_EQ(readFile(target), "next");
 }
 
+TEST_F(Faults, ATemporaryFileSwappedBeforeTheRenameNeverReplacesTheSchool) {
+  const std::string target = root_ / "escola.horario";
+  writeFile(target, "precious");
+  faults::arm({faults::Kind::SwapOnSync, root_ / "escola.horario."});
+  Result<Done> saved = storage_.save(target, "new");
+  const int struck = faults::strikes();
+  faults::disarm();
+  ASSERT_GT(struck, 0);
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.error(),
+            "Não foi possível substituir o ficheiro: o ficheiro temporário foi trocado por outro antes de ser usado");
+  EXPECT_EQ(readFile(target), "precious");
+}
+
 TEST_F(Faults, AFailingBackupLeavesNoPartialCopyAndTheSchoolUnchanged) {
   const struct {
     faults::Fault fault;
