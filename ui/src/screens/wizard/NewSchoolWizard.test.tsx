@@ -137,16 +137,25 @@ describe('the new-school wizard, step by step', () => {
     expect(within(secondRow).getByText('hh:mm')).toBeTruthy();
     expect(screen.getByTestId('shift-span-1').textContent).toBe('hora inválida');
     expect(button('Seguinte').hasAttribute('disabled')).toBe(true);
+    // The disabled button says why, and names that reason as its description.
+    const why = 'Escreva o início do turno Tarde como hh:mm (por exemplo 07:00).';
+    expect(screen.getByText(why)).toBeTruthy();
+    expect(document.getElementById(button('Seguinte').getAttribute('aria-describedby')!)?.textContent).toBe(why);
 
     fireEvent.change(within(secondRow).getByLabelText('Início'), { target: { value: '13:30' } });
     expect(button('Seguinte').hasAttribute('disabled')).toBe(false);
+    expect(screen.queryByText(why)).toBeNull();
+    expect(button('Seguinte').hasAttribute('aria-describedby')).toBe(false);
 
     for (const day of ['Segunda-feira', 'Terça-feira', 'Quarta-feira', 'Quinta-feira', 'Sexta-feira'])
       fireEvent.click(screen.getByLabelText(day));
     expect(core.lastPreview.days).toEqual([false, false, false, false, false, false]);
     expect(button('Seguinte').hasAttribute('disabled')).toBe(true);
+    // Under the days and beside the button.
+    expect(screen.getAllByText('Escolha pelo menos um dia lectivo.')).toHaveLength(2);
     fireEvent.click(screen.getByLabelText('Sábado'));
     expect(button('Seguinte').hasAttribute('disabled')).toBe(false);
+    expect(screen.queryByText('Escolha pelo menos um dia lectivo.')).toBeNull();
   });
 
   it('fills the classes table from the core and names the final button as the core does', () => {

@@ -1,9 +1,10 @@
 import { useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
-import { Alert, Button, Group, Modal, Stack, Stepper } from '@mantine/core';
+import { Alert, Button, Group, Modal, Stepper, Text } from '@mantine/core';
 import { notifications } from '@mantine/notifications';
 
 import type { NewSchoolCore, NewSchoolDefaults, NewSchoolOptions, NewSchoolPreview } from './newSchoolCore';
-import { ClassesStep, DaysShiftsStep, SchoolStep, TemplateStep, type StepProps } from './WizardSteps';
+import { ClassesStep, DaysShiftsStep, NO_DAY_TEXT, SchoolStep, TemplateStep, type StepProps } from './WizardSteps';
+import classes from './wizard.module.css';
 
 const STEPS: { label: string; body: (props: StepProps) => ReactNode }[] = [
   { label: 'Escola', body: SchoolStep },
@@ -48,10 +49,8 @@ export function NewSchoolWizard({ opened, core, defaults, options, onOptions, on
     [onOptions],
   );
 
-  const blocked =
-    preview === null ||
-    (step === 0 && preview.nameMissing) ||
-    (step === 2 && (preview.noActiveDay || preview.shifts.some((s) => !s.startValid)));
+  const blockedBy = preview === null ? null : whyBlocked(step, preview, options);
+  const blocked = preview === null || blockedBy !== null;
   const last = step === STEPS.length - 1;
 
   const close = () => {
@@ -77,6 +76,8 @@ export function NewSchoolWizard({ opened, core, defaults, options, onOptions, on
   };
 
   const Body = STEPS[step].body;
+  // The steps scroll between a fixed top (the step bar) and a fixed footer (the buttons), so the
+  // buttons stay in sight at the smallest window size.
   return (
     <Modal
       opened={opened}
@@ -85,53 +86,77 @@ export function NewSchoolWizard({ opened, core, defaults, options, onOptions, on
       size={960}
       yOffset="2vh"
       closeOnClickOutside={false}
+      classNames={{ content: classes.content, body: classes.body }}
       styles={{ title: { fontWeight: 700, fontSize: 'var(--mantine-font-size-lg)' } }}
     >
-      <Stack gap="md">
-        <Stepper
-          active={step}
-          size="sm"
-          allowNextStepsSelect={false}
-          onStepClick={(target) => {
-            if (target < step) setStep(target);
-          }}
-        >
-          {STEPS.map((s) => (
-            <Stepper.Step key={s.label} label={s.label} />
-          ))}
-        </Stepper>
-        <div data-testid="wizard-step">
-          {preview ? (
-            <Body options={options} preview={preview} defaults={defaults} change={change} />
-          ) : (
-            <Alert color="red" title="Nova escola">
-              {'failure' in outcome ? outcome.failure : ''}
-            </Alert>
-          )}
-        </div>
-        <Group justify="space-between">
-          {step === 0 ? (
-            <Button variant="default" onClick={close}>
-              Cancelar
-            </Button>
-          ) : (
-            <Button variant="default" onClick={() => setStep(step - 1)}>
-              Anterior
-            </Button>
+      <Stepper
+        className={classes.steps}
+        active={step}
+        size="sm"
+        allowNextStepsSelect={false}
+        onStepClick={(target) => {
+          if (target < step) setStep(target);
+        }}
+      >
+        {STEPS.map((s) => (
+          <Stepper.Step key={s.label} label={s.label} />
+        ))}
+      </Stepper>
+      <div data-testid="wizard-step" className={classes.step}>
+        {preview ? (
+          <Body options={options} preview={preview} defaults={defaults} change={change} />
+        ) : (
+          <Alert color="red" title="Nova escola">
+            {'failure' in outcome ? outcome.failure : ''}
+          </Alert>
+        )}
+      </div>
+      <Group justify="space-between" wrap="nowrap" className={classes.footer}>
+        {step === 0 ? (
+          <Button variant="default" onClick={close}>
+            Cancelar
+          </Button>
+        ) : (
+          <Button variant="default" onClick={() => setStep(step - 1)}>
+            Anterior
+          </Button>
+        )}
+        <Group gap="sm" wrap="nowrap" className={classes.forward}>
+          {blockedBy && (
+            <Text size="sm" c="red.7" id="wizard-blocked" className={classes.reason}>
+              {blockedBy}
+            </Text>
           )}
           {last ? (
             <Button onClick={create} loading={creating} disabled={preview === null}>
               {preview ? preview.createLabel : 'Criar escola'}
             </Button>
           ) : (
-            <Button disabled={blocked} onClick={() => setStep(step + 1)}>
+            <Button
+              disabled={blocked}
+              aria-describedby={blockedBy ? 'wizard-blocked' : undefined}
+              onClick={() => setStep(step + 1)}
+            >
               Seguinte
             </Button>
           )}
         </Group>
-      </Stack>
+      </Group>
     </Modal>
   );
+}
+
+/** Why the step cannot be left forward, in the words shown beside "Seguinte"; null when it can. */
+export function whyBlocked(step: number, preview: NewSchoolPreview, options: NewSchoolOptions): string | null {
+  if (step === 0 && preview.nameMissing) return 'Indique o nome da escola para continuar.';
+  if (step !== 2) return null;
+  if (preview.noActiveDay) return NO_DAY_TEXT;
+  const wrong = preview.shifts.findIndex((shift) => !shift.startValid);
+  if (wrong >= 0) {
+    const name = options.shifts[wrong]?.name.trim() || `${wrong + 1}.º turno`;
+    return `Escreva o início do turno ${name} como hh:mm (por exemplo 07:00).`;
+  }
+  return null;
 }
 
 /**

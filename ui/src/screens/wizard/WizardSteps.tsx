@@ -32,6 +32,8 @@ const NATIONAL_NOTE =
   'Pode alterar tudo depois. Os valores do secundário estão marcados como provisórios até ' +
   'confirmação com o plano em vigor.';
 
+export const NO_DAY_TEXT = 'Escolha pelo menos um dia lectivo.';
+
 const SHIFTS_NOTE =
   'Tempos de 45 minutos, 5 minutos entre tempos e intervalo de 25 minutos depois do 3.º tempo. ' +
   'Pode ajustar tudo depois em "Calendário".';
@@ -139,6 +141,11 @@ export function DaysShiftsStep({ options, preview, defaults, change }: StepProps
             />
           ))}
         </Group>
+        {preview.noActiveDay && (
+          <Text size="sm" c="red.7" role="alert">
+            {NO_DAY_TEXT}
+          </Text>
+        )}
       </Stack>
       <Stack gap={6}>
         <Title order={5}>Turnos</Title>
