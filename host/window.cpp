@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "host/close_guard.h"
 #include "host/main_thread.h"
 #include "host/message_channel.h"
 #include "host/opener.h"
@@ -146,6 +147,8 @@ void onActivate(GtkApplication* application, gpointer data) {
 
   // A page that calls window.close(), as a WebDriver session does on quitting, ends the app.
   g_signal_connect_swapped(app->view, "close", G_CALLBACK(gtk_widget_destroy), app->window);
+  // The close button and a reload ask first while the school has unsaved changes.
+  installCloseGuard(window, app->view);
   g_signal_connect(app->view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
   g_signal_connect(app->view, "context-menu", G_CALLBACK(onContextMenu), nullptr);
   g_signal_connect(app->window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {

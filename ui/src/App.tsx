@@ -4,21 +4,31 @@ import { Notifications } from '@mantine/notifications';
 import { DocumentStoreContext, useStoreView } from './core/useStore';
 import type { FrameServices } from './frame/documentActions';
 import { MainFrame } from './frame/MainFrame';
-import { FrameServicesContext } from './frame/services';
-import { theme } from './frame/theme';
+import { FrameServicesContext, useFrameServices } from './frame/services';
+import { cssVariablesResolver, theme } from './frame/theme';
+import { useWindowCloseRequest } from './frame/windowClose';
+import classes from './frame/frame.module.css';
 import { NewSchoolStart } from './screens/wizard/NewSchoolStart';
+
+// Over the main frame, notifications keep clear of the header: its buttons ("Gravar" among
+// them) stay usable while a failure waits to be read.
+function FrameNotifications() {
+  const { state } = useStoreView();
+  return <Notifications position="top-right" className={state.open ? classes.notificationsBelowHeader : undefined} />;
+}
 
 function Frame() {
   const { state } = useStoreView();
+  useWindowCloseRequest(useFrameServices());
   return state.open ? <MainFrame /> : <NewSchoolStart />;
 }
 
 export function App({ services }: { services: FrameServices }) {
   return (
-    <MantineProvider theme={theme} defaultColorScheme="light">
-      <Notifications position="top-right" />
+    <MantineProvider theme={theme} cssVariablesResolver={cssVariablesResolver} defaultColorScheme="light">
       <ModalsProvider labels={{ confirm: 'Sim', cancel: 'Não' }}>
         <DocumentStoreContext.Provider value={services.store}>
+          <FrameNotifications />
           <FrameServicesContext.Provider value={services}>
             <Frame />
           </FrameServicesContext.Provider>

@@ -5,7 +5,7 @@ import { createRoot } from 'react-dom/client';
 import { App } from './App';
 import { loadCore } from './core/module';
 import { DocumentStore } from './core/store';
-import { ask, notifyFailure } from './frame/dialogs';
+import { ask, askOrCancel, notifyFailure } from './frame/dialogs';
 import { FrameStore } from './frame/frameStore';
 import { installHostEvents, invoke, openFileDialog, saveFileDialog } from './host';
 import { WINDOW_TITLE } from './product';
@@ -23,6 +23,7 @@ loadCore().then(
       host: { invoke, openFileDialog, saveFileDialog },
       notifyFailure,
       ask,
+      askOrCancel,
     };
     root.render(
       <StrictMode>

@@ -17,8 +17,12 @@ export interface StoreView {
   readonly state: StoreState;
   /** The open document; null while the start screen is shown. */
   readonly doc: SchoolDocument | null;
-  /** Validation findings of `doc`; empty when the core cannot validate yet. */
+  /**
+   * Validation findings of `doc`. When the core fails to validate, the last findings it gave
+   * for this school stay (so the counts do not vanish) and `validationFailure` says why.
+   */
   readonly issues: readonly DataIssue[];
+  readonly validationFailure: string | null;
   /**
    * Counts opens and closes. A save that finishes after the school it wrote was closed or
    * replaced must not mark the new one as saved, and revisions alone cannot tell them apart
@@ -30,7 +34,7 @@ export interface StoreView {
 const NO_ISSUES: readonly DataIssue[] = Object.freeze([]);
 
 export class DocumentStore {
-  private view: StoreView = { state: CLOSED_STATE, doc: null, issues: NO_ISSUES, session: 0 };
+  private view: StoreView = { state: CLOSED_STATE, doc: null, issues: NO_ISSUES, validationFailure: null, session: 0 };
   private readonly listeners = new Set<() => void>();
   private logoCache: { revision: number; session: number; logo: string | null } | null = null;
 
@@ -124,16 +128,25 @@ export class DocumentStore {
   private refresh(state: StoreState, newSession: boolean): void {
     const previous = this.view;
     const session = newSession ? previous.session + 1 : previous.session;
-    let { doc, issues } = previous;
+    let { doc, issues, validationFailure } = previous;
     if (!state.open) {
       doc = null;
       issues = NO_ISSUES;
+      validationFailure = null;
     } else if (newSession || !previous.state.open || state.revision !== previous.state.revision) {
-      doc = this.readDocument(previous.doc, newSession || !previous.state.open);
-      issues = this.validate();
+      const fresh = newSession || !previous.state.open;
+      doc = this.readDocument(previous.doc, fresh);
+      const reply = this.core.call('validation.issues', {});
+      if (reply.ok) {
+        issues = Array.isArray(reply.value) ? reply.value : NO_ISSUES;
+        validationFailure = null;
+      } else {
+        if (fresh) issues = NO_ISSUES; // another school's findings would mislead
+        validationFailure = reply.error;
+      }
     }
     if (sameState(state, previous.state) && doc === previous.doc && session === previous.session) return;
-    this.view = { state, doc, issues, session };
+    this.view = { state, doc, issues, validationFailure, session };
     for (const listener of [...this.listeners]) listener();
   }
 
@@ -146,13 +159,6 @@ export class DocumentStore {
     const doc = (reply.value.full || previous === null ? { ...changed } : { ...previous, ...changed }) as SchoolDocument;
     for (const key of removed) delete (doc as Partial<SchoolDocument>)[key];
     return doc;
-  }
-
-  // Validation arrives with the school-data part of the core; until then there is nothing
-  // to count, and the frame simply shows no badges.
-  private validate(): readonly DataIssue[] {
-    const reply = this.core.call('validation.issues', {});
-    return reply.ok && Array.isArray(reply.value) ? reply.value : NO_ISSUES;
   }
 }
 

@@ -21,22 +21,29 @@ export function Header() {
 
   return (
     <header className={classes.header}>
-      <Group gap={10} wrap="nowrap" miw={0}>
+      <Group gap={10} wrap="nowrap" className={classes.headerIdentity}>
         <Image src="/quorvel.png" w={34} h={34} alt="" />
         <Title order={4} c="white">
           {PRODUCT_NAME}
         </Title>
         {doc && (
-          <Text size="sm" c={BRAND.light} truncate="end" className={classes.schoolTitle}>
-            — {doc.school.name} ({doc.school.year})
-          </Text>
+          // The year stays whole; only a long name gives way, and the tooltip keeps all of it.
+          <Tooltip role="tooltip" label={`${doc.school.name} (${doc.school.year})`} openDelay={400}>
+            <Text size="sm" c={BRAND.light} className={classes.schoolTitle} component="div">
+              <span className={classes.schoolName}>— {doc.school.name}</span>{' '}
+              <span className={classes.schoolYear}>({doc.school.year})</span>
+            </Text>
+          </Tooltip>
         )}
       </Group>
-      <Group gap={8} wrap="nowrap">
-        <Text size="xs" c={BRAND.light} style={{ whiteSpace: 'nowrap' }}>
-          {saveStateText(state.path, state.dirty)}
-        </Text>
-        <Tooltip label="Anular (Ctrl+Z)">
+      <Group gap={8} wrap="nowrap" className={classes.headerCommands}>
+        {/* The save state is the first to give way to a narrow window, in full in its tooltip. */}
+        <Tooltip role="tooltip" label={saveStateText(state.path, state.dirty)} openDelay={400}>
+          <Text size="xs" c={BRAND.light} truncate="end" className={classes.saveState}>
+            {saveStateText(state.path, state.dirty)}
+          </Text>
+        </Tooltip>
+        <Tooltip role="tooltip" label="Anular (Ctrl+Z)">
           <ActionIcon
             variant="subtle"
             className={classes.headerButton}
@@ -47,7 +54,7 @@ export function Header() {
             <IconArrowBackUp size={20} />
           </ActionIcon>
         </Tooltip>
-        <Tooltip label="Refazer (Ctrl+Y)">
+        <Tooltip role="tooltip" label="Refazer (Ctrl+Y)">
           <ActionIcon
             variant="subtle"
             className={classes.headerButton}
@@ -61,6 +68,7 @@ export function Header() {
         <Button
           size="xs"
           color="brand.4"
+          className={classes.saveButton}
           leftSection={<IconDeviceFloppy size={16} />}
           loading={saving}
           disabled={saving}
@@ -68,7 +76,7 @@ export function Header() {
         >
           Gravar
         </Button>
-        <Tooltip label="Fechar escola">
+        <Tooltip role="tooltip" label="Fechar escola">
           <ActionIcon
             variant="subtle"
             className={classes.headerButton}

@@ -3,11 +3,14 @@ import { useStoreView } from '../core/useStore';
 import type { PageKey } from '../core/types';
 import { SCREENS } from '../screens/registry';
 import { startAutosave } from './autosave';
-import { saveCurrentDocument } from './documentActions';
+import { saveCurrentDocument, VALIDATION_FAILED_TITLE } from './documentActions';
 import { Header } from './Header';
 import { Navigation } from './Navigation';
+import { PageNotAvailable } from './PageNotAvailable';
+import { PAGES } from './pages';
 import { useFrameServices, useFrameView } from './services';
 import { shortcutFor } from './shortcuts';
+import { leaveAgreed } from './windowClose';
 import classes from './frame.module.css';
 
 function useShortcuts(): void {
@@ -31,36 +34,52 @@ function useAutosave(): void {
   useEffect(() => startAutosave(services.store, () => void saveCurrentDocument(services)), [services]);
 }
 
-// Reloading the page would drop unsaved changes silently, so the page refuses while dirty.
+// Reloading the page would drop unsaved changes silently, so the page refuses while dirty,
+// unless the user has just answered the host's question about exactly these changes.
 function useUnloadGuard(dirty: boolean): void {
+  const { store } = useFrameServices();
   useEffect(() => {
     if (!dirty) return;
     const onBeforeUnload = (event: BeforeUnloadEvent) => {
+      if (leaveAgreed(store)) return;
       event.preventDefault();
       event.returnValue = '';
     };
     window.addEventListener('beforeunload', onBeforeUnload);
     return () => window.removeEventListener('beforeunload', onBeforeUnload);
-  }, [dirty]);
+  }, [dirty, store]);
+}
+
+// A validation the core could not carry out is said once per failure, not once per change;
+// the counts meanwhile stay as they last were.
+function useValidationFailureNotice(failure: string | null): void {
+  const { notifyFailure } = useFrameServices();
+  useEffect(() => {
+    if (failure !== null) notifyFailure(VALIDATION_FAILED_TITLE, failure);
+  }, [failure, notifyFailure]);
 }
 
 export function MainFrame() {
   const { frame } = useFrameServices();
   const { page } = useFrameView();
-  const { state, issues } = useStoreView();
+  const { state, issues, validationFailure } = useStoreView();
   useShortcuts();
   useAutosave();
   useUnloadGuard(state.dirty);
+  useValidationFailureNotice(validationFailure);
 
   const navigate = useCallback((next: PageKey) => frame.setPage(next), [frame]);
   const Screen = SCREENS[page];
+  const label = PAGES.find((entry) => entry.key === page)?.label ?? page;
 
   return (
     <>
       <Header />
       <div className={classes.body}>
         <Navigation current={page} issues={issues} onSelect={navigate} />
-        <main className={classes.main}>{Screen ? <Screen navigate={navigate} /> : null}</main>
+        <main className={classes.main} aria-label={label}>
+          {Screen ? <Screen navigate={navigate} /> : <PageNotAvailable title={label} />}
+        </main>
       </div>
     </>
   );

@@ -1,5 +1,5 @@
 // Notifications and questions as the frame shows them.
-import { Text } from '@mantine/core';
+import { Button, Group, Stack, Text } from '@mantine/core';
 import { modals } from '@mantine/modals';
 import { notifications } from '@mantine/notifications';
 
@@ -23,6 +23,43 @@ export function ask(question: string): Promise<boolean> {
       labels: { confirm: 'Sim', cancel: 'Não' },
       onConfirm: () => resolve(true),
       onCancel: () => resolve(false),
+    });
+  });
+}
+
+/** A yes/no question with a third way out, "Cancelar", which changes nothing. */
+export function askOrCancel(question: string): Promise<'yes' | 'no' | 'cancel'> {
+  return new Promise((resolve) => {
+    const id = modals.open({
+      centered: true,
+      withCloseButton: false,
+      closeOnClickOutside: false,
+      closeOnEscape: false,
+      children: (
+        <Stack gap="lg">
+          <Text size="sm">{question}</Text>
+          <Group justify="flex-end" gap="sm">
+            {(
+              [
+                ['cancel', 'Cancelar', 'default'],
+                ['no', 'Não', 'default'],
+                ['yes', 'Sim', 'filled'],
+              ] as const
+            ).map(([answer, label, variant]) => (
+              <Button
+                key={answer}
+                variant={variant}
+                onClick={() => {
+                  modals.close(id);
+                  resolve(answer);
+                }}
+              >
+                {label}
+              </Button>
+            ))}
+          </Group>
+        </Stack>
+      ),
     });
   });
 }

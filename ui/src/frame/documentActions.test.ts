@@ -6,6 +6,7 @@ import {
   openSchoolFile,
   REMOVE_RECENT_QUESTION,
   saveCurrentDocument,
+  windowMayClose,
 } from './documentActions';
 import { recentFiles, RECENT_FILES_KEY } from './recentFiles';
 
@@ -164,6 +165,51 @@ describe('closeCurrentDocument', () => {
     expect(await closeCurrentDocument(services)).toBe(true);
     expect(requests.map((r) => r.command)).toEqual(['save_document']);
     expect(store.getSnapshot().state.open).toBe(false);
+  });
+});
+
+describe('windowMayClose', () => {
+  // The window's close button: unsaved work is asked about, and "Cancelar" keeps all of it.
+  const cases: {
+    name: string;
+    path: string | null;
+    edited: boolean;
+    answer?: 'yes' | 'no' | 'cancel';
+    savePath?: string | null;
+    saves: string[];
+    closes: boolean;
+  }[] = [
+    { name: 'a clean school closes without a question', path: '/e.horario', edited: false, saves: [], closes: true },
+    { name: 'cancel keeps the school open and unsaved', path: '/e.horario', edited: true, answer: 'cancel', saves: [], closes: false },
+    { name: 'no closes without saving', path: '/e.horario', edited: true, answer: 'no', saves: [], closes: true },
+    { name: 'yes saves first, then closes', path: '/e.horario', edited: true, answer: 'yes', saves: ['/e.horario'], closes: true },
+    { name: 'yes on a new school whose save dialog is cancelled stays', path: null, edited: false, answer: 'yes', savePath: null, saves: [], closes: false },
+  ];
+  for (const c of cases) {
+    it(c.name, async () => {
+      const { host, requests } = scriptedHost({ savePath: c.savePath, commands: { save_document: saved } });
+      const { services, store, questions } = frameServices(host, c.answer ? [c.answer] : []);
+      store.openText(schoolText(), c.path);
+      if (c.edited) store.apply({ type: 'school.set', field: 'name', value: 'Escola Editada' });
+      const before = store.getSnapshot();
+
+      expect(await windowMayClose(services)).toBe(c.closes);
+      expect(questions).toEqual(c.answer ? [CLOSE_QUESTION] : []);
+      expect(requests.map((r) => (r.args as { path: string }).path)).toEqual(c.saves);
+      // The page never closes the school itself: the window goes, or everything stays as it was.
+      expect(store.getSnapshot().state.open).toBe(true);
+      if (!c.closes) {
+        expect(store.getSnapshot().doc).toBe(before.doc);
+        expect(store.getSnapshot().state.dirty).toBe(true);
+      }
+    });
+  }
+
+  it('asks nothing with no school open', async () => {
+    const { host } = scriptedHost({});
+    const { services, questions } = frameServices(host);
+    expect(await windowMayClose(services)).toBe(true);
+    expect(questions).toEqual([]);
   });
 });
 

@@ -13,10 +13,13 @@ export interface FrameServices {
   notifyFailure(title: string, message: string): void;
   /** A yes/no question; resolves true for yes. */
   ask(question: string): Promise<boolean>;
+  /** A yes/no question that may also be turned down: 'cancel' leaves everything as it was. */
+  askOrCancel(question: string): Promise<'yes' | 'no' | 'cancel'>;
 }
 
 export const SAVE_FAILED_TITLE = 'Não foi possível gravar';
 export const OPEN_FAILED_TITLE = 'Não foi possível abrir';
+export const VALIDATION_FAILED_TITLE = 'Não foi possível verificar os dados';
 export const CLOSE_QUESTION = 'Há alterações por gravar. Deseja gravá-las antes de fechar?';
 export const REMOVE_RECENT_QUESTION = 'Retirar este ficheiro da lista de recentes?';
 
@@ -57,6 +60,19 @@ export async function closeCurrentDocument(services: FrameServices): Promise<boo
   }
   store.close();
   frame.setPage('escola');
+  return true;
+}
+
+/**
+ * The window is about to close (its close button): true when it may. Unsaved changes get the
+ * close question, with a way to stay; a save that fails or whose dialog is cancelled stays too.
+ */
+export async function windowMayClose(services: FrameServices): Promise<boolean> {
+  const { state } = services.store.getSnapshot();
+  if (!state.open || !state.dirty) return true;
+  const answer = await services.askOrCancel(CLOSE_QUESTION);
+  if (answer === 'cancel') return false;
+  if (answer === 'yes') return saveCurrentDocument(services);
   return true;
 }
 

@@ -3,6 +3,8 @@ import { afterEach, describe, expect, it } from 'vitest';
 import type { DataIssue, PageKey } from '../core/types';
 import { frameServices, memorySettings, schoolDocument, scriptedHost } from '../test/fixtures';
 import { renderFrame } from '../test/render';
+import { SCREENS } from '../screens/registry';
+import { PAGES } from './pages';
 import { RECENT_FILES_KEY } from './recentFiles';
 
 afterEach(() => {
@@ -18,7 +20,7 @@ function openFrame(options: { path?: string | null; issues?: DataIssue[]; saveRe
     savePath: null,
   });
   const setup = frameServices(host);
-  setup.core.issues = options.issues ?? null;
+  setup.core.issues = options.issues ?? [];
   act(() => {
     setup.store.openText(text(), options.path === undefined ? '/escolas/boane.horario' : options.path);
   });
@@ -27,6 +29,7 @@ function openFrame(options: { path?: string | null; issues?: DataIssue[]; saveRe
 }
 
 const navEntry = (page: PageKey) => document.querySelector(`[data-page="${page}"]`) as HTMLElement;
+const headerTitle = () => document.querySelector('header [class*="schoolTitle"]')?.textContent;
 
 describe('start screen', () => {
   it('hides the recent box while the list is empty and shows the version and credit', () => {
@@ -48,7 +51,7 @@ describe('start screen', () => {
     expect(screen.getByText('Boane 2025.horario')).toBeTruthy();
     expect(screen.getByText('/home/ana/Boane 2025.horario')).toBeTruthy();
     fireEvent.click(screen.getByText('Boane 2025.horario'));
-    expect(await screen.findByText('— Escola Primária de Boane (2025)')).toBeTruthy();
+    await waitFor(() => expect(headerTitle()).toBe('— Escola Primária de Boane (2025)'));
     expect(screen.getByText('Boane 2025.horario')).toBeTruthy();
   });
 
@@ -85,10 +88,59 @@ describe('main frame', () => {
     expect(navEntry('escola').querySelector('.mantine-Badge-root')).toBeNull();
   });
 
-  it('shows no badges while the core cannot validate', () => {
-    openFrame({ issues: undefined });
+  it('keeps the last counts and says so once when the validation fails, until it works again', async () => {
+    const issue = (page: PageKey) => ({ level: 'error' as const, page, message: 'x' });
+    const { core, store, failures } = openFrame({ issues: [issue('turmas'), issue('turmas')] });
+    const edit = (value: string) => act(() => void store.apply({ type: 'school.set', field: 'name', value }));
+    expect(within(navEntry('turmas')).getByText('2')).toBeTruthy();
+
+    core.validationFailure = 'A validação falhou: memória esgotada';
+    edit('A');
+    edit('B');
+    await waitFor(() => expect(failures).toEqual([{ title: 'Não foi possível verificar os dados', message: 'A validação falhou: memória esgotada' }]));
+    expect(within(navEntry('turmas')).getByText('2')).toBeTruthy();
+    expect(within(navEntry('verificacao')).getByText('2')).toBeTruthy();
+
+    core.validationFailure = null;
+    core.issues = [issue('professores')];
+    edit('C');
+    await waitFor(() => expect(within(navEntry('professores')).getByText('1')).toBeTruthy());
+    expect(navEntry('turmas').querySelector('.mantine-Badge-root')).toBeNull();
+    expect(failures).toHaveLength(1);
+  });
+
+  it('shows no counts of an earlier school when the new one cannot be validated', () => {
+    const { host } = scriptedHost({});
+    const setup = frameServices(host);
+    setup.core.issues = [{ level: 'error', page: 'turmas', message: 'x' }];
+    act(() => void setup.store.openText(text(), '/a.horario'));
+    setup.core.validationFailure = 'sem validação';
+    act(() => void setup.store.openText(text('Outra escola'), '/b.horario'));
+    renderFrame(setup.services);
     expect(document.querySelectorAll('nav .mantine-Badge-root')).toHaveLength(0);
-    expect(document.querySelectorAll('[data-page]')).toHaveLength(10);
+  });
+
+  it('offers every entry to the keyboard as a button and marks the current page', () => {
+    openFrame();
+    const entries = PAGES.map(({ key }) => navEntry(key));
+    for (const entry of entries) {
+      expect(entry.tagName).toBe('BUTTON');
+      expect(entry.tabIndex).toBe(0);
+    }
+    expect(entries.filter((e) => e.getAttribute('aria-current') === 'page')).toEqual([navEntry('escola')]);
+    fireEvent.click(navEntry('turmas'));
+    expect(navEntry('turmas').getAttribute('aria-current')).toBe('page');
+    expect(navEntry('escola').hasAttribute('aria-current')).toBe(false);
+  });
+
+  it('shows the title and a plain sentence on a page whose screen is not built', () => {
+    openFrame();
+    const missing = PAGES.find(({ key }) => SCREENS[key] === undefined);
+    if (!missing) return; // every page has its screen
+    fireEvent.click(navEntry(missing.key));
+    const main = screen.getByRole('main');
+    expect(within(main).getByRole('heading', { name: missing.label })).toBeTruthy();
+    expect(within(main).getByText('Esta página ainda não está disponível nesta versão do Quorvel.')).toBeTruthy();
   });
 
   it('makes a clicked entry the current page', () => {
@@ -108,9 +160,9 @@ describe('main frame', () => {
     expect(undo.disabled).toBe(true);
     act(() => void store.apply({ type: 'school.set', field: 'name', value: 'Escola Nova' }));
     expect(undo.disabled).toBe(false);
-    expect(screen.getByText('— Escola Nova (2025)')).toBeTruthy();
+    expect(headerTitle()).toBe('— Escola Nova (2025)');
     fireEvent.click(undo);
-    expect(screen.getByText('— Escola Primária de Boane (2025)')).toBeTruthy();
+    expect(headerTitle()).toBe('— Escola Primária de Boane (2025)');
     expect(redo.disabled).toBe(false);
   });
 

@@ -1,5 +1,5 @@
 // The screen shown for each navigation entry. A page whose screen is not registered here
-// leaves the main area empty.
+// shows its title and a sentence saying that it is not available in this version.
 import type { ComponentType } from 'react';
 import type { PageKey } from '../core/types';
 import { AssignmentsScreen } from './atribuicoes/AssignmentsScreen';

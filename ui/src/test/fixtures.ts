@@ -68,8 +68,9 @@ export class FakeCore implements CoreCaller {
   past: SchoolDocument[] = [];
   future: SchoolDocument[] = [];
   revision = 0;
-  /** null: the core has no validation call yet. */
-  issues: DataIssue[] | null = null;
+  issues: DataIssue[] = [];
+  /** When set, the validation call fails with this message. */
+  validationFailure: string | null = null;
   calls: string[] = [];
 
   call<N extends keyof CoreCalls>(name: N, args: CoreCalls[N]['args']): CoreResult<CoreCalls[N]['value']> {
@@ -147,7 +148,7 @@ export class FakeCore implements CoreCaller {
       case 'store.logo':
         return ok(null);
       case 'validation.issues':
-        return this.issues === null ? fail('Operação desconhecida: validation.issues') : ok(this.issues);
+        return this.validationFailure !== null ? fail(this.validationFailure) : ok(this.issues);
       default:
         return fail(`Operação desconhecida: ${name}`);
     }
@@ -199,7 +200,7 @@ export function scriptedHost(options: {
 }
 
 /** The frame's collaborators around a FakeCore; answers and notifications are recorded. */
-export function frameServices(host: FileHost, answers: boolean[] = []) {
+export function frameServices(host: FileHost, answers: (boolean | 'yes' | 'no' | 'cancel')[] = []) {
   const core = new FakeCore();
   const store = new DocumentStore(core);
   const frame = new FrameStore();
@@ -212,8 +213,15 @@ export function frameServices(host: FileHost, answers: boolean[] = []) {
     notifyFailure: (title, message) => failures.push({ title, message }),
     ask: async (question) => {
       questions.push(question);
-      if (answers.length === 0) throw new Error(`pergunta inesperada: ${question}`);
-      return answers.shift()!;
+      const answer = answers.shift();
+      if (typeof answer !== 'boolean') throw new Error(`pergunta inesperada: ${question}`);
+      return answer;
+    },
+    askOrCancel: async (question) => {
+      questions.push(question);
+      const answer = answers.shift();
+      if (typeof answer !== 'string') throw new Error(`pergunta inesperada: ${question}`);
+      return answer;
     },
   };
   return { core, store, frame, services, failures, questions };

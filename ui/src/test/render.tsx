@@ -8,7 +8,7 @@ import type { FrameServices } from '../frame/documentActions';
 import { MainFrame } from '../frame/MainFrame';
 import { FrameServicesContext } from '../frame/services';
 import { StartScreen } from '../frame/StartScreen';
-import { theme } from '../frame/theme';
+import { cssVariablesResolver, theme } from '../frame/theme';
 
 // Mantine measures and listens to media queries; jsdom has neither.
 export function installBrowserStandIns(): void {
@@ -41,7 +41,7 @@ function Frame({ onNewSchool }: { onNewSchool?: () => void }) {
 export function renderFrame(services: FrameServices, onNewSchool?: () => void) {
   installBrowserStandIns();
   return render(
-    <MantineProvider theme={theme}>
+    <MantineProvider theme={theme} cssVariablesResolver={cssVariablesResolver}>
       <Notifications />
       <ModalsProvider>
         <DocumentStoreContext.Provider value={services.store}>
