@@ -31,6 +31,7 @@
 //                                       displayed, enabled, standing still and not covered
 //                                       (modal overlays and notifications fading out count as
 //                                       covering), then clicks it
+//   app.clickable(target)               waits as click does and returns the element, unclicked
 //   app.type(target, text, { expect? }) clicks the field, replaces its text with text and waits
 //                                       until its value is `expect` (default text; null: no check)
 //   app.choose(target, label)           picks the option shown as label in a <select>
@@ -40,7 +41,9 @@
 //   app.waitForText(text) / app.waitForGone(target or text)
 //   app.waitFor(check, message)         polls async check() until it returns a truthy value,
 //                                       which it returns
-//   app.text()                          the window's text, white space folded
+//   app.text() / app.textOf(element)    the text shown in the window / in an element, white space
+//                                       folded (WebDriver's own getText can miss text in
+//                                       transformed or fading parts of this page)
 //   app.settle()                        waits until no transition or finite animation runs
 //   app.screenshot(name)                settles, then writes name.png to the screenshot folder
 //   app.quit()
@@ -184,6 +187,10 @@ class Session {
     return this.driver.executeScript(BODY_TEXT);
   }
 
+  async textOf(element) {
+    return this.driver.executeScript("return arguments[0].innerText.replace(/\\s+/g, ' ').trim();", element);
+  }
+
   async describe(element) {
     return this.driver.executeScript(DESCRIBE, element);
   }
@@ -211,12 +218,12 @@ class Session {
   }
 
   async click(target, { timeout = WAIT } = {}) {
-    const element = await this.actionable(target, timeout);
+    const element = await this.clickable(target, { timeout });
     await element.click();
   }
 
   async type(target, text, { expect = text, timeout = WAIT } = {}) {
-    const element = await this.actionable(target, timeout);
+    const element = await this.clickable(target, { timeout });
     await element.click();
     // WebKitWebDriver holds a modifier until the end of one request, so selecting, erasing and
     // typing are three requests.
@@ -235,7 +242,7 @@ class Session {
   }
 
   async choose(target, label, { timeout = WAIT } = {}) {
-    const select = await this.actionable(target, timeout);
+    const select = await this.clickable(target, { timeout });
     const option = await this.driver.executeScript(
       `const [select, label] = arguments;
        return [...select.options].find((o) => o.textContent.replace(/\\s+/g, ' ').trim() === label) ?? null;`,
@@ -317,8 +324,7 @@ class Session {
     }
   }
 
-  // Waits until the target can take a click and returns its element.
-  async actionable(target, timeout) {
+  async clickable(target, { timeout = WAIT } = {}) {
     let reason = '';
     return this.waitFor(
       async () => {

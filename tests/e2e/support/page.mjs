@@ -15,7 +15,8 @@ const COMMON = String.raw`
     button: 'button', textarea: 'textbox', nav: 'navigation', main: 'main', dialog: 'dialog',
     h1: 'heading', h2: 'heading', h3: 'heading', h4: 'heading', h5: 'heading', h6: 'heading',
     ul: 'list', ol: 'list', li: 'listitem', table: 'table', tr: 'row', td: 'cell', th: 'columnheader',
-    img: 'img', option: 'option', form: 'form', progress: 'progressbar',
+    img: 'img', option: 'option', form: 'form', progress: 'progressbar', header: 'banner', footer: 'contentinfo',
+    aside: 'complementary',
   };
   const INPUT = {
     checkbox: 'checkbox', radio: 'radio', button: 'button', submit: 'button', reset: 'button',
@@ -28,6 +29,7 @@ const COMMON = String.raw`
     if (tag === 'a') return el.hasAttribute('href') ? 'link' : '';
     if (tag === 'input') return el.type === 'hidden' ? '' : INPUT[el.type] || 'textbox';
     if (tag === 'select') return el.multiple || el.size > 1 ? 'listbox' : 'combobox';
+    if (tag === 'section') return el.hasAttribute('aria-label') || el.hasAttribute('aria-labelledby') ? 'region' : '';
     return IMPLICIT[tag] || '';
   };
   const textOf = (node) => {
@@ -53,7 +55,7 @@ const COMMON = String.raw`
     if (el.labels && el.labels.length) return fold([...el.labels].map((l) => textOf(l)).join(' '));
     const role = roleOf(el);
     const fromContent = ['button', 'link', 'heading', 'tab', 'menuitem', 'option', 'checkbox', 'radio',
-      'cell', 'columnheader', 'listitem', 'switch', 'treeitem', 'row'].includes(role);
+      'cell', 'columnheader', 'listitem', 'switch', 'treeitem', 'row', 'tooltip'].includes(role);
     if (fromContent) {
       const text = fold(textOf(el));
       if (text) return text;
