@@ -37,7 +37,7 @@ function schoolFile(key, change = () => {}) {
 /** Opens a school from the start screen's recent list and goes to the timetable page. */
 async function openOnTimetablePage(file) {
   await app.driver.executeScript('localStorage.setItem("quorvel.recentes", JSON.stringify(arguments[0]));', [file]);
-  await app.driver.navigate().refresh();
+  await app.reload({ discard: true }); // the previous school may have unsaved changes
   await app.click(byRole('button', `${path.basename(file)} ${file}`));
   const navigation = await app.find(byRole('navigation', 'Navegação'));
   await app.click(byRole('button', /^Horário/, { within: navigation }));

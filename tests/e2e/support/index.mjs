@@ -35,6 +35,9 @@
 //   app.type(target, text, { expect? }) clicks the field, replaces its text with text and waits
 //                                       until its value is `expect` (default text; null: no check)
 //   app.choose(target, label)           picks the option shown as label in a <select>
+//   app.reload({ discard? })            reloads the page and waits for it; with unsaved changes the
+//                                       window asks first, and only discard: true answers "Não"
+//                                       (driver.navigate().refresh() would wait for that answer)
 //   app.press(...keys)                  keys to the focused element (selenium's Key values)
 //   app.focused()                       { role, name, tag } of the focused element, or null
 //   app.describe(element)               { role, name, tag } of an element
@@ -72,6 +75,8 @@ export { Key };
 /** Default time for any wait, in milliseconds. */
 export const WAIT = 30000;
 const POLL = 50; // between two looks at the window
+// Asked before a close or a reload drops unsaved changes.
+const UNSAVED_QUESTION = 'Há alterações por gravar. Deseja gravá-las antes de fechar?';
 
 function required(name) {
   const value = process.env[name];
@@ -256,6 +261,32 @@ class Session {
       `${describeTarget(target)} não ficou em «${label}»`,
       { timeout },
     );
+  }
+
+  async reload({ discard = false, timeout = WAIT } = {}) {
+    // The page's own reload: WebDriver's refresh would wait, unanswered, for the question the
+    // window asks when a school has unsaved changes.
+    await this.driver.executeScript('window.__e2eBeforeReload = true; setTimeout(() => location.reload(), 0);');
+    const outcome = await this.waitFor(
+      async () => {
+        if (await this.driver.executeScript('return window.__e2eBeforeReload !== true && document.readyState === "complete";')) {
+          return 'reloaded';
+        }
+        return (await this.text()).includes(UNSAVED_QUESTION) ? 'asked' : null;
+      },
+      'a página não recarregou nem perguntou pelas alterações por gravar',
+      { timeout },
+    );
+    if (outcome === 'asked') {
+      if (!discard) assert.fail('a escola tem alterações por gravar: use reload({ discard: true }) para as largar');
+      await this.click(byRole('button', 'Não', { within: await this.find(byRole('dialog')) }));
+      await this.waitFor(
+        () => this.driver.executeScript('return window.__e2eBeforeReload !== true && document.readyState === "complete";'),
+        'a página não recarregou depois de «Não»',
+        { timeout },
+      );
+    }
+    await this.waitFor(async () => (await this.text()).trim() !== '', 'a página recarregada ficou em branco', { timeout });
   }
 
   async press(...keys) {
