@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything, incrementally: core to WebAssembly, the interface bundle, then the
 # native tree (core, tests, solver, command-line tool, host with the bundle embedded).
+#
+#   scripts/build.sh                                     everything
+#   scripts/build.sh quorvel quorvel-solver quorvel-cli  the interface and only these native targets
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -18,4 +21,8 @@ fi
 if [ ! -f build/native/build.ninja ]; then
   cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build build/native -j "$jobs"
+if [ $# -gt 0 ]; then
+  cmake --build build/native -j "$jobs" --target "$@"
+else
+  cmake --build build/native -j "$jobs"
+fi
