@@ -276,7 +276,7 @@ describe('the frame of the real window', () => {
     // The failure stays until closed; close it, then the school.
     const failure = await notification('Não foi possível gravar');
     await app.click(byRole('button', null, { within: failure }));
-    await app.waitForGone(byRole('alert'));
+    await app.waitForGone(byText('Não foi possível gravar'));
     await app.click(byRole('button', 'Fechar escola'));
     await app.waitForText(TAGLINE);
     await assertReadable('o ecrã inicial', await app.driver.executeScript('return document.body;'));
