@@ -44,6 +44,9 @@ class Context {
   const std::vector<const Lesson*>& lessonsOfClass(std::string_view classId) const;
   const std::vector<const Lesson*>& lessonsOfTeacher(std::string_view teacherId) const;
 
+  // periodRows of the shift, made once per call: many sheets share a few shifts.
+  const std::vector<PeriodRow>& rowsOf(const Shift& shift) const;
+
   const Lesson* lesson(std::string_view id) const;
   const Room* room(std::string_view id) const;
   const Shift* shift(std::string_view id) const;
@@ -67,6 +70,7 @@ class Context {
   std::unordered_map<std::string_view, std::vector<const Placed*>> placedByClass_, placedByTeacher_;
   std::unordered_map<std::string_view, std::vector<const Lesson*>> lessonsByClass_, lessonsByTeacher_;
   mutable std::unique_ptr<OccupancyIndex> occupancy_;
+  mutable std::unordered_map<const Shift*, std::vector<PeriodRow>> rows_;
 };
 
 std::string subjectName(const Subject* subject);

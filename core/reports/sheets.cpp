@@ -48,6 +48,12 @@ const typename Map::mapped_type& listOf(const Map& map, std::string_view id) {
 }
 }  // namespace
 
+const std::vector<PeriodRow>& Context::rowsOf(const Shift& shift) const {
+  auto it = rows_.find(&shift);
+  if (it == rows_.end()) it = rows_.emplace(&shift, periodRows(shift)).first;
+  return it->second;
+}
+
 const OccupancyIndex& Context::occupancy() const {
   if (!occupancy_) occupancy_ = std::make_unique<OccupancyIndex>(doc, placements);
   return *occupancy_;

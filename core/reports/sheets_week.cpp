@@ -14,7 +14,7 @@ GridSection daySection(const Context& cx, const Shift& shift, std::string title)
   GridSection section;
   section.title = std::move(title);
   section.columns = cx.activeDayNames;
-  section.rows = periodRows(shift);
+  section.rows = cx.rowsOf(shift);
   return section;
 }
 
@@ -237,7 +237,7 @@ ReportSheet freeRoomsSheet(const Context& cx, Whole day) {
     GridSection section;
     section.title = shift.name;
     for (const RoomEntry* r : here) section.columns.push_back(r->name);
-    section.rows = periodRows(shift);
+    section.rows = cx.rowsOf(shift);
     section.cells.assign(section.rows.size(), std::vector<CellEntry>(here.size()));
     for (std::size_t p = 0; p < section.rows.size(); ++p) {
       for (std::size_t k = 0; k < here.size(); ++k) {
