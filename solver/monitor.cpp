@@ -16,16 +16,17 @@ constexpr std::int64_t kHeartbeatEveryMs = 1500;
 // Writing the result and re-checking it must fit inside the limit as well.
 std::int64_t searchDeadlineMs(double timeLimitSeconds) {
   double total = timeLimitSeconds * 1000.0;
-  double reserve = std::clamp(total * 0.08, 250.0, 2000.0);
+  double reserve = std::clamp(total * 0.1, 400.0, 2500.0);
   return static_cast<std::int64_t>(std::max(total - reserve, total * 0.5));
 }
 
 }  // namespace
 
-Monitor::Monitor(std::string stopFile, double timeLimitSeconds, Sink sink)
+Monitor::Monitor(std::string stopFile, double timeLimitSeconds, Sink sink,
+                 std::chrono::steady_clock::time_point startedAt)
     : stopFile_(std::move(stopFile)),
       sink_(std::move(sink)),
-      start_(std::chrono::steady_clock::now()),
+      start_(startedAt),
       deadlineMs_(searchDeadlineMs(timeLimitSeconds)),
       traces_(std::getenv("QUORVEL_SOLVER_TRACE") != nullptr) {}
 

@@ -20,7 +20,9 @@ class Monitor {
  public:
   using Sink = std::function<void(const std::string& line)>;
 
-  Monitor(std::string stopFile, double timeLimitSeconds, Sink sink);
+  // `startedAt`: when the run began (reading the problem counts against the limit too).
+  Monitor(std::string stopFile, double timeLimitSeconds, Sink sink,
+          std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now());
 
   // True once the search deadline has passed or the stop file exists.
   bool shouldStop();

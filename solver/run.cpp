@@ -1,5 +1,6 @@
 #include "solver/run.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -74,6 +75,7 @@ Outcome solveProblem(const Problem& problem, Monitor& monitor, const Tunables& t
 }
 
 int runSolver(const RunFiles& files, const Monitor::Sink& progress) {
+  const auto started = std::chrono::steady_clock::now();
   Outcome outcome;
   std::ifstream in(files.input, std::ios::binary);
   std::ostringstream text;
@@ -85,7 +87,7 @@ int runSolver(const RunFiles& files, const Monitor::Sink& progress) {
     if (!problem) {
       outcome = errorOutcome(problem.error(), 0);
     } else {
-      Monitor monitor(files.stopFile, problem->timeLimitSeconds, progress);
+      Monitor monitor(files.stopFile, problem->timeLimitSeconds, progress, started);
       outcome = solveProblem(*problem, monitor, defaultTunables());
     }
   }

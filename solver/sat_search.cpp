@@ -218,9 +218,16 @@ struct Search {
   };
   enum class Tightened { kProven, kBudgetSpent, kStopped };
 
+  // The counter would be too large to build (inputs times bound past the cap); such a
+  // goal is left to the local search and bounds nothing.
+  bool tooLarge(const Goal& g, int value) const {
+    return g.atMost.empty() && static_cast<double>(g.literals->size()) * (value + 1) > tunables.satMaxCounterSize;
+  }
+
   // The assumption "at most the goal's present value", empty when it needs none.
   std::vector<int> boundOf(Goal& g) {
     const int value = g.measure(softProfile(model, current));
+    if (tooLarge(g, value)) return {};
     if (g.atMost.empty()) g.atMost = totalizer(sat, *g.literals, value + 1);
     if (value < static_cast<int>(g.atMost.size())) return {-g.atMost[value]};
     return {};
@@ -235,9 +242,7 @@ struct Search {
     if (value <= g.floor) return Tightened::kProven;
     // The bound's counter grows with inputs times bound; past the cap it would cost more
     // to build and to search than the goal is worth, and the local search has the goal.
-    if (g.atMost.empty() && static_cast<double>(g.literals->size()) * (value + 1) > tunables.satMaxCounterSize) {
-      return Tightened::kBudgetSpent;
-    }
+    if (tooLarge(g, value)) return Tightened::kBudgetSpent;
     boundOf(g);
     int step = std::max(1, (value - g.floor) / 8);
     while (value > g.floor) {
