@@ -4,7 +4,8 @@
 #   document_format  the school file reader (and its JSON parser against nlohmann's)
 #   base64           the decoder of the export data the page sends
 #   validation       the school-data rules and the wizard's argument readers
-#   result_import    the solver result: parsing, import, both verifications, progress
+#   result_import    the solver result: parsing, import, both verifications, progress, and
+#                    every accepted result read back unchanged from the school file
 #
 #   scripts/fuzz.sh [--runs N | SECONDS] [TARGET...]
 #

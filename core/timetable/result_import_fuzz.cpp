@@ -1,11 +1,7 @@
 // libFuzzer target: any text the solver may hand back goes through parsing, import, both
 // verifications and the progress merge without crashing, and a result the acceptance lets
 // through is a timetable that the school file writes and reads back unchanged.
-// Built by hand (it is not part of the CMake build):
-//   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-//     -I. -I<build>/generated core/timetable/{result_import_fuzz,problem,problem_check,result_import,
-//     result_acceptance,signature,json_text,verify}.cpp core/model/{calendar,study_plan,collate,
-//     collate_icu,ids,document_format,document_write,json_dom}.cpp -licuuc -licui18n
+// Built and run by scripts/fuzz.sh (scripts/fuzz.sh 60 result_import).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
