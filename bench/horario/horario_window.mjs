@@ -18,6 +18,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { openOnTimetablePage } from '../../tests/e2e/horario-school.mjs';
 import { byRole, env, openApp } from '../../tests/e2e/support/index.mjs';
 
 const bin = path.dirname(env.app);
@@ -86,11 +87,7 @@ describe('página Horário: tempos na janela', () => {
     assert.equal(solved.status, 0, solved.stdout + solved.stderr);
     app = await openApp();
     await app.driver.manage().setTimeouts({ script: 60000 });
-    await app.driver.executeScript('localStorage.setItem("quorvel.recentes", JSON.stringify(arguments[0]));', [file]);
-    await app.driver.navigate().refresh();
-    await app.click(byRole('button', `${path.basename(file)} ${file}`));
-    const navigation = await app.find(byRole('navigation', 'Navegação'));
-    await app.click(byRole('button', /^Horário/, { within: navigation }));
+    await openOnTimetablePage(app, file);
     await app.find(byRole('grid', 'Grelha da turma'));
   });
 

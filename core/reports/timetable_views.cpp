@@ -96,6 +96,30 @@ void forCovered(const Lookup& look, const Placement& p, std::size_t rows, Visit 
   }
 }
 
+// One table per shift holding at least one of `chosen` (by its class), each covered cell
+// handed to visit(cell, placement, class) in the order of `chosen`.
+template <typename Table, typename Visit>
+std::vector<Table> tablesByShift(const Lookup& look, const std::vector<const Placement*>& chosen, Visit visit) {
+  using Cell = typename decltype(Table::cells)::value_type::value_type;
+  std::vector<Table> tables;
+  for (const Shift& shift : look.doc.shifts) {
+    Table table;
+    table.shiftName = shift.name;
+    table.rows = rowsOf(shift);
+    table.cells = emptyCells<Cell>(table.rows.size(), look.days.size());
+    bool any = false;
+    for (const Placement* p : chosen) {
+      const SchoolClass* c = look.classOf(*p);
+      if (!c || c->shiftId != shift.id) continue;
+      any = true;
+      forCovered(look, *p, table.rows.size(),
+                 [&](std::size_t row, std::size_t column) { visit(table.cells[row][column], *p, *c); });
+    }
+    if (any) tables.push_back(std::move(table));
+  }
+  return tables;
+}
+
 LessonTag tagOf(const Subject* subject, std::string bottom) {
   return {subjectShort(subject), std::move(bottom), subject ? subject->color : kNoSubjectColour};
 }
@@ -173,25 +197,10 @@ TeacherView teacherView(const SchoolDocument& doc, const std::vector<Placement>&
       own.push_back(&p);
     }
   }
-  for (const Shift& shift : doc.shifts) {
-    TeacherTable table;
-    table.shiftName = shift.name;
-    table.rows = rowsOf(shift);
-    table.cells = emptyCells<TeacherCell>(table.rows.size(), look.days.size());
-    bool any = false;
-    for (const Placement* p : own) {
-      const SchoolClass* c = look.classOf(*p);
-      if (!c || c->shiftId != shift.id) continue;
-      any = true;
-      const Subject* subject = look.subject(look.lesson(p->lessonId)->subjectId);
-      forCovered(look, *p, table.rows.size(), [&](std::size_t row, std::size_t column) {
-        TeacherCell& cell = table.cells[row][column];
-        cell.tags.push_back(tagOf(subject, c->name));
-        cell.clash = cell.tags.size() > 1;
-      });
-    }
-    if (any) view.tables.push_back(std::move(table));
-  }
+  view.tables = tablesByShift<TeacherTable>(look, own, [&](TeacherCell& cell, const Placement& p, const SchoolClass& c) {
+    cell.tags.push_back(tagOf(look.subject(look.lesson(p.lessonId)->subjectId), c.name));
+    cell.clash = cell.tags.size() > 1;
+  });
   return view;
 }
 
@@ -208,24 +217,10 @@ std::vector<SpecialRoomView> specialRoomsView(const SchoolDocument& doc, const s
       const Subject* s = l ? look.subject(l->subjectId) : nullptr;
       if (s && s->roomId == room.id && countsInRoom(doc, p)) inRoom.push_back(&p);
     }
-    for (const Shift& shift : doc.shifts) {
-      TextTable table;
-      table.shiftName = shift.name;
-      table.rows = rowsOf(shift);
-      table.cells = emptyCells<TextCell>(table.rows.size(), look.days.size());
-      bool any = false;
-      for (const Placement* p : inRoom) {
-        const SchoolClass* c = look.classOf(*p);
-        if (!c || c->shiftId != shift.id) continue;
-        any = true;
-        forCovered(look, *p, table.rows.size(), [&](std::size_t row, std::size_t column) {
-          TextCell& cell = table.cells[row][column];
-          cell.lines.push_back(c->name);
-          cell.over = static_cast<Whole>(cell.lines.size()) > room.capacity;
-        });
-      }
-      if (any) view.tables.push_back(std::move(table));
-    }
+    view.tables = tablesByShift<TextTable>(look, inRoom, [&](TextCell& cell, const Placement&, const SchoolClass& c) {
+      cell.lines.push_back(c.name);
+      cell.over = static_cast<Whole>(cell.lines.size()) > room.capacity;
+    });
     views.push_back(std::move(view));
   }
   return views;
@@ -266,32 +261,21 @@ SubjectView subjectView(const SchoolDocument& doc, const std::vector<Placement>&
     view.weekly += p.length;
     bySubject[l->subjectId].push_back(&p);
   }
-  for (const Shift& shift : doc.shifts) {
-    TextTable table;
-    table.shiftName = shift.name;
-    table.rows = rowsOf(shift);
-    table.cells = emptyCells<TextCell>(table.rows.size(), look.days.size());
-    bool any = false;
-    // Subject by subject, so that each cell lists the selected subjects in turn.
-    for (const std::string& subjectId : subjectIds) {
-      const auto found = bySubject.find(subjectId);
-      if (found == bySubject.end()) continue;
-      const Subject* subject = look.subject(subjectId);
-      for (const Placement* p : found->second) {
-        const SchoolClass* c = look.classOf(*p);
-        if (!c || c->shiftId != shift.id) continue;
-        any = true;
-        const Teacher* teacher = look.teacher(look.lesson(p->lessonId)->teacherId);
-        std::string line = c->name;
-        if (areaMode) line += " · " + subjectShort(subject);
-        line += " · " + (teacher ? teacher->code : std::string());
-        if (countsInRoom(doc, *p)) line += " · sala esp.";
-        forCovered(look, *p, table.rows.size(),
-                   [&](std::size_t row, std::size_t column) { table.cells[row][column].lines.push_back(line); });
-      }
-    }
-    if (any) view.tables.push_back(std::move(table));
+  // Subject by subject, so that each cell lists the selected subjects in turn.
+  std::vector<const Placement*> chosen;
+  for (const std::string& subjectId : subjectIds) {
+    const auto found = bySubject.find(subjectId);
+    if (found != bySubject.end()) chosen.insert(chosen.end(), found->second.begin(), found->second.end());
   }
+  view.tables = tablesByShift<TextTable>(look, chosen, [&](TextCell& cell, const Placement& p, const SchoolClass& c) {
+    const Lesson* lesson = look.lesson(p.lessonId);
+    const Teacher* teacher = look.teacher(lesson->teacherId);
+    std::string line = c.name;
+    if (areaMode) line += " · " + subjectShort(look.subject(lesson->subjectId));
+    line += " · " + (teacher ? teacher->code : std::string());
+    if (countsInRoom(look.doc, p)) line += " · sala esp.";
+    cell.lines.push_back(std::move(line));
+  });
   return view;
 }
 

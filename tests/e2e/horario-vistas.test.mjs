@@ -6,7 +6,8 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { byRole, byText, env, openApp } from './support/index.mjs';
+import { openOnTimetablePage } from './horario-school.mjs';
+import { byRole, env, openApp } from './support/index.mjs';
 
 const bin = path.dirname(env.app);
 const cli = path.join(bin, 'quorvel-cli');
@@ -51,12 +52,7 @@ describe('as vistas do horário', () => {
     assert.notEqual(spawnSync(cli, ['verify', file], { encoding: 'utf8' }).status, 0, 'o conflito feito à mão não conta');
 
     app = await openApp();
-    await app.driver.executeScript('localStorage.setItem("quorvel.recentes", JSON.stringify(arguments[0]));', [file]);
-    await app.driver.navigate().refresh();
-    await app.click(byRole('button', `${path.basename(file)} ${file}`));
-    const navigation = await app.find(byRole('navigation', 'Navegação'));
-    await app.click(byRole('button', /^Horário/, { within: navigation }));
-    await app.find(byRole('heading', 'Horário'));
+    await openOnTimetablePage(app, file);
   });
 
   after(async () => {

@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { Origin } from 'selenium-webdriver';
+import { openOnTimetablePage } from './horario-school.mjs';
 import { byRole, byText, env, Key, openApp } from './support/index.mjs';
 
 const bin = path.dirname(env.app);
@@ -32,16 +33,6 @@ function schoolFile(key, change = () => {}) {
   change(school);
   fs.writeFileSync(file, JSON.stringify(school, null, 2));
   return file;
-}
-
-/** Opens a school from the start screen's recent list and goes to the timetable page. */
-async function openOnTimetablePage(file) {
-  await app.driver.executeScript('localStorage.setItem("quorvel.recentes", JSON.stringify(arguments[0]));', [file]);
-  await app.reload({ discard: true }); // the previous school may have unsaved changes
-  await app.click(byRole('button', `${path.basename(file)} ${file}`));
-  const navigation = await app.find(byRole('navigation', 'Navegação'));
-  await app.click(byRole('button', /^Horário/, { within: navigation }));
-  await app.find(byRole('heading', 'Horário'));
 }
 
 /** The blocks of the class editor as the grid shows them. */
@@ -95,7 +86,7 @@ describe('a página Horário', () => {
     });
 
     it('gera com o progresso do motor e grava um horário completo que a verificação aceita', async () => {
-      await openOnTimetablePage(file);
+      await openOnTimetablePage(app, file);
       await app.waitForText('Ainda não há horário. Clique em "Gerar horário".');
       await app.screenshot('horario-01-vazio');
       await startGeneration('Gerar horário');
@@ -236,13 +227,13 @@ describe('a página Horário', () => {
       assert.ok(school.timetable, 'o horário de M não foi gravado');
       school.teachers[0].name += ' Júnior';
     });
-    await openOnTimetablePage(file);
+    await openOnTimetablePage(app, file);
     await app.waitForText('Os dados foram alterados depois de o horário ter sido gerado. Gere de novo para os incluir.');
     await app.screenshot('horario-06-desactualizado');
   });
 
   it('na escola I mostra o horário parcial com o mínimo provado e os motivos', async () => {
-    await openOnTimetablePage(schoolFile('I'));
+    await openOnTimetablePage(app, schoolFile('I'));
     await startGeneration('Gerar horário');
     await app.waitForText('Horário parcial', { timeout: RUN_WAIT });
     const missing = await app.find(byRole('region', 'Aulas por colocar'));
@@ -260,7 +251,7 @@ describe('a página Horário', () => {
   });
 
   it('na escola XL pára a pedido e guarda o melhor horário encontrado', async () => {
-    await openOnTimetablePage(schoolFile('XL'));
+    await openOnTimetablePage(app, schoolFile('XL'));
     await startGeneration('Gerar horário');
     await app.waitFor(async () => /[3-9] s decorridos · tempo máximo 600 s/.test(await app.text()), 'o cálculo não chegou aos 3 s', {
       timeout: RUN_WAIT,
@@ -291,7 +282,7 @@ describe('a página Horário', () => {
     });
     const reported = runCli(['validate', file]);
     assert.notEqual(reported.status, 0, 'a escola alterada não tem erros');
-    await openOnTimetablePage(file);
+    await openOnTimetablePage(app, file);
     const alert = await app.find(byRole('alert', /^Há \d+ erro\(s\) nos dados$/));
     const listed = await alert.getText();
     const errors = reported.stdout.split('\n').filter((line) => line.startsWith('error\t')).map((line) => line.split('\t')[2]);

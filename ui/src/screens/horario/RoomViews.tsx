@@ -5,21 +5,11 @@ import { Badge, Group, Select, Stack, Text, Tooltip } from '@mantine/core';
 import type { DocumentStore } from '../../core/store';
 import type { SchoolDocument, SubstitutionBlockData } from '../../core/types';
 import { ScrollFrame } from '../shared/ScrollFrame';
-import { CLASH_BACKGROUND, FREE_STYLE, stillThere, useView, WeekTable } from './viewParts';
+import { BoldLead, CLASH_BACKGROUND, FREE_STYLE, ShiftWeek, stillThere, useView } from './viewParts';
 
 interface ViewProps {
   store: DocumentStore;
   doc: SchoolDocument;
-}
-
-function OccupantLine({ text }: { text: string }) {
-  const cut = text.indexOf(' · ');
-  return (
-    <Text size="xs" lh={1.3}>
-      <b>{cut < 0 ? text : text.slice(0, cut)}</b>
-      {cut < 0 ? '' : text.slice(cut)}
-    </Text>
-  );
 }
 
 export function RoomView({ store, doc }: ViewProps) {
@@ -59,34 +49,30 @@ export function RoomView({ store, doc }: ViewProps) {
         ) : null}
       </Group>
       {view.tables.map((table) => (
-        <div key={table.shiftName}>
-          <Text mb={4}>
-            <b>{table.shiftName}</b>{' '}
-            <Text span size="xs" c="dimmed">{`— ${table.free} tempo(s) livre(s) na semana`}</Text>
-          </Text>
-          <WeekTable
-            label={`Sala — ${table.shiftName}`}
-            firstHeader="Tempo"
-            firstWidth={100}
-            days={days}
-            rows={table.rows}
-            cell={(r, c) => {
-              const cell = table.cells[r][c];
-              if (cell.free) return { content: <Text size="xs" fw={700}>Livre</Text>, style: FREE_STYLE };
-              return {
-                content: (
-                  <>
-                    {cell.lines.map((line, i) => (
-                      <OccupantLine key={i} text={line} />
-                    ))}
-                    {cell.spare > 0 ? <Text fz={10} c="dimmed">{`+${cell.spare} lugar(es)`}</Text> : null}
-                  </>
-                ),
-                style: cell.over ? { background: CLASH_BACKGROUND } : undefined,
-              };
-            }}
-          />
-        </div>
+        <ShiftWeek
+          key={table.shiftName}
+          title={table.shiftName}
+          note={`— ${table.free} tempo(s) livre(s) na semana`}
+          label="Sala"
+          firstWidth={100}
+          days={days}
+          rows={table.rows}
+          cell={(r, c) => {
+            const cell = table.cells[r][c];
+            if (cell.free) return { content: <Text size="xs" fw={700}>Livre</Text>, style: FREE_STYLE };
+            return {
+              content: (
+                <>
+                  {cell.lines.map((line, i) => (
+                    <BoldLead key={i} text={line} />
+                  ))}
+                  {cell.spare > 0 ? <Text fz={10} c="dimmed">{`+${cell.spare} lugar(es)`}</Text> : null}
+                </>
+              ),
+              style: cell.over ? { background: CLASH_BACKGROUND } : undefined,
+            };
+          }}
+        />
       ))}
     </Stack>
   );

@@ -2,18 +2,7 @@ import { useState } from 'react';
 import { Badge, Group, SegmentedControl, Select, Stack, Text } from '@mantine/core';
 import type { DocumentStore } from '../../core/store';
 import type { SchoolDocument } from '../../core/types';
-import { stillThere, useView, WeekTable } from './viewParts';
-
-/** "8A · RUI · sala esp." with the class name in bold. */
-function Line({ text }: { text: string }) {
-  const cut = text.indexOf(' · ');
-  return (
-    <Text size="xs" lh={1.3}>
-      <b>{cut < 0 ? text : text.slice(0, cut)}</b>
-      {cut < 0 ? '' : text.slice(cut)}
-    </Text>
-  );
-}
+import { BoldLead, ShiftWeek, stillThere, useView } from './viewParts';
 
 export function SubjectView({ store, doc }: { store: DocumentStore; doc: SchoolDocument }) {
   const [mode, setMode] = useState<'disciplina' | 'area'>('disciplina');
@@ -75,19 +64,15 @@ export function SubjectView({ store, doc }: { store: DocumentStore; doc: SchoolD
         </Text>
       ) : null}
       {view.tables.map((table) => (
-        <div key={table.shiftName}>
-          <Text fw={700} mb={4}>
-            {table.shiftName}
-          </Text>
-          <WeekTable
-            label={`Disciplina — ${table.shiftName}`}
-            firstHeader="Tempo"
-            firstWidth={100}
-            days={days}
-            rows={table.rows}
-            cell={(r, c) => ({ content: table.cells[r][c].lines.map((line, i) => <Line key={i} text={line} />) })}
-          />
-        </div>
+        <ShiftWeek
+          key={table.shiftName}
+          title={table.shiftName}
+          label="Disciplina"
+          firstWidth={100}
+          days={days}
+          rows={table.rows}
+          cell={(r, c) => ({ content: table.cells[r][c].lines.map((line, i) => <BoldLead key={i} text={line} />) })}
+        />
       ))}
     </Stack>
   );

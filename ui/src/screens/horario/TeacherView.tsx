@@ -1,7 +1,7 @@
 import { Select, Stack, Text } from '@mantine/core';
 import type { DocumentStore } from '../../core/store';
 import type { SchoolDocument } from '../../core/types';
-import { CLASH_BACKGROUND, LessonTag, useView, WeekTable } from './viewParts';
+import { CLASH_BACKGROUND, LessonTag, ShiftWeek, useView } from './viewParts';
 
 interface TeacherViewProps {
   store: DocumentStore;
@@ -31,25 +31,21 @@ export function TeacherView({ store, doc, teacherId, onChooseTeacher, onOpenClas
         <Text size="sm" c="dimmed">{`${view.weekly} tempos por semana no horário.`}</Text>
       ) : null}
       {view.tables.map((table) => (
-        <div key={table.shiftName}>
-          <Text fw={700} mb={4}>
-            {table.shiftName}
-          </Text>
-          <WeekTable
-            label={`Professor — ${table.shiftName}`}
-            firstHeader="Tempo"
-            firstWidth={110}
-            days={days}
-            rows={table.rows}
-            cell={(r, c) => {
-              const cell = table.cells[r][c];
-              return {
-                content: cell.tags.map((tag, i) => <LessonTag key={i} tag={tag} onClick={() => onOpenClass(tag.bottom)} />),
-                style: cell.clash ? { background: CLASH_BACKGROUND } : undefined,
-              };
-            }}
-          />
-        </div>
+        <ShiftWeek
+          key={table.shiftName}
+          title={table.shiftName}
+          label="Professor"
+          firstWidth={110}
+          days={days}
+          rows={table.rows}
+          cell={(r, c) => {
+            const cell = table.cells[r][c];
+            return {
+              content: cell.tags.map((tag, i) => <LessonTag key={i} tag={tag} onClick={() => onOpenClass(tag.bottom)} />),
+              style: cell.clash ? { background: CLASH_BACKGROUND } : undefined,
+            };
+          }}
+        />
       ))}
     </Stack>
   );

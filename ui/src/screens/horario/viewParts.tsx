@@ -103,3 +103,36 @@ export function LessonTag({ tag, onClick }: { tag: Tag; onClick?: () => void }) 
 
 export const CLASH_BACKGROUND = '#ffe3e3';
 export const FREE_STYLE: CSSProperties = { background: '#ebfbee', color: '#2b8a3e' };
+
+/** "8A · RUI · sala esp." with its first part (the class) in bold. */
+export function BoldLead({ text }: { text: string }) {
+  const cut = text.indexOf(' · ');
+  return (
+    <Text size="xs" lh={1.3}>
+      <b>{cut < 0 ? text : text.slice(0, cut)}</b>
+      {cut < 0 ? '' : text.slice(cut)}
+    </Text>
+  );
+}
+
+interface ShiftWeekProps extends Omit<WeekTableProps, 'firstHeader' | 'label'> {
+  title: string;
+  /** Small grey text after the title. */
+  note?: string;
+  label: string;
+}
+
+/** A shift's name in bold above its weekly table headed "Tempo". */
+export function ShiftWeek({ title, note, label, ...table }: ShiftWeekProps) {
+  return (
+    <div>
+      <Text mb={4}>
+        <b>{title}</b>
+        {note ? (
+          <Text span size="xs" c="dimmed">{` ${note}`}</Text>
+        ) : null}
+      </Text>
+      <WeekTable label={`${label} — ${title}`} firstHeader="Tempo" {...table} />
+    </div>
+  );
+}
