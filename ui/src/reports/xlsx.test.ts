@@ -1,7 +1,7 @@
 import ExcelJS from 'exceljs';
 import { describe, expect, it } from 'vitest';
 import type { GridSheet, MatrixSheet, PrintOptions, PrintSchool, TableSheet } from './sheetTypes';
-import { columnName, footerCode, gridColumnWidth, makeXlsx, uniqueSheetName } from './xlsx';
+import { columnName, footerCode, gridColumnWidth, makeXlsx, tableRowHeight, uniqueSheetName } from './xlsx';
 
 const school: PrintSchool = {
   name: 'Escola A & B',
@@ -137,11 +137,19 @@ describe('the workbook', () => {
     expect(table.getCell('A7').value).toBeNull();
     expect(table.pageSetup.printTitlesRow).toBe('5:5');
     expect(table.getColumn(4).width).toBe(36);
+    expect(table.getRow(6).height).toBe(16);
 
     expect(matrix.pageSetup).toMatchObject({ paperSize: 8, fitToHeight: 0 });
     expect(matrix.pageSetup.printTitlesRow).toBe('6:7');
     expect(merges(matrix)).toContain('B8:C8');
     expect(matrix.getCell('B8').value).toBe('POR\nEVA');
+  });
+
+  it('gives a row whose class list wraps the height of its lines', () => {
+    expect(tableRowHeight(['Ana', '8.ª A, 8.ª B'], [22, 36], 16)).toBe(16);
+    const many = Array.from({ length: 12 }, (_, i) => `9.ª ${String.fromCharCode(65 + i)}`).join(', '); // 82 characters
+    expect(tableRowHeight(['Ana', many], [22, 36], 16)).toBe(2 * 12 + 4);
+    expect(tableRowHeight([many, 3], [8, 10], 30)).toBe(Math.ceil(82 / 9) * 12 + 4);
   });
 
   it('keeps red conflicts but drops the free fill in black and white', async () => {

@@ -64,6 +64,20 @@ export function tableColumnWidths(sheet: TableSheet): number[] {
   return sheet.columns.map((c) => Math.max(8, Math.floor(c.width * f + 0.5)));
 }
 
+/**
+ * A table row's height: its usual one, or taller when a text wraps onto more lines than fit
+ * (a long list of classes), since spreadsheet programs cut wrapped text at a fixed height.
+ * About 1.2 characters of Arial 9 fit in one unit of column width; a line takes 12 points.
+ */
+export function tableRowHeight(cells: readonly (string | number)[], widths: readonly number[], usual: number): number {
+  let lines = 1;
+  cells.forEach((value, k) => {
+    if (typeof value !== 'string' || widths[k] === undefined) return;
+    lines = Math.max(lines, Math.ceil([...value].length / Math.max(1, Math.floor(widths[k] * 1.2))));
+  });
+  return Math.max(usual, lines * 12 + 4);
+}
+
 interface Look {
   school: PrintSchool;
   options: Pick<PrintOptions, 'color' | 'signatures'>;
@@ -339,9 +353,10 @@ function tableSheet(ws: Worksheet, sheet: TableSheet, look: Look): void {
   });
   ws.getRow(5).height = 20;
   const sumLetter = sheet.sumColumn === null ? null : columnName(sheet.sumColumn + 1);
+  const widths = tableColumnWidths(sheet);
   sheet.rows.forEach((tableRow, i) => {
     const r = 6 + i;
-    ws.getRow(r).height = sheet.columns.length === 7 ? 30 : 16;
+    ws.getRow(r).height = tableRowHeight(tableRow.cells, widths, sheet.columns.length === 7 ? 30 : 16);
     sheet.columns.forEach((column, k) => {
       const cell = ws.getCell(r, k + 1);
       const value = tableRow.cells[k];
