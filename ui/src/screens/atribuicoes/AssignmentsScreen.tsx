@@ -97,6 +97,7 @@ const AssignmentRow = memo(function AssignmentRow({ row, teachers }: { row: RowD
       <td>
         <Group gap={6} wrap="nowrap">
           <Picker
+            lazy
             aria-label={`Professor de ${where}`}
             size="xs"
             style={{ flex: 1 }}

@@ -2,7 +2,7 @@
 // special rooms with their capacity.
 import { Autocomplete, Button, Checkbox, Stack, Text } from '@mantine/core';
 import { IconPlus } from '@tabler/icons-react';
-import { useState } from 'react';
+import { memo, useMemo, useState } from 'react';
 import type { Room, Subject, SubjectPreference } from '../../core/types';
 import type { ScreenProps } from '../registry';
 import {
@@ -98,7 +98,7 @@ function AreaBox({ subject, areas }: { subject: Subject; areas: string[] }) {
   );
 }
 
-function SubjectRow({
+const SubjectRow = memo(function SubjectRow({
   subject,
   rooms,
   areas,
@@ -174,7 +174,8 @@ function SubjectRow({
       </td>
       <td>
         <Picker
-          aria-label={`Sala especial de ${name}`}
+          lazy
+            aria-label={`Sala especial de ${name}`}
           data={rooms}
           value={subject.roomId}
           clearable
@@ -199,7 +200,8 @@ function SubjectRow({
       </td>
       <td>
         <Picker
-          aria-label={`Preferência de ${name}`}
+          lazy
+            aria-label={`Preferência de ${name}`}
           data={PREFERENCES}
           value={subject.pref}
           onChange={(value) => value && apply({ type: 'subject.set', id, field: 'pref', value })}
@@ -222,7 +224,7 @@ function SubjectRow({
       </td>
     </tr>
   );
-}
+});
 
 function RoomRow({ room, usedBy }: { room: Room; usedBy: string }) {
   const apply = useApply();
@@ -266,9 +268,10 @@ const ROOM_COLUMNS: ColumnHead[] = [
 export function SubjectsScreen(_: ScreenProps) {
   const doc = useSchool();
   const apply = useApply();
-  const areas = (useDerived('plan.areas', {}) ?? []).map((a) => a.area);
+  const areaEntries = useDerived('plan.areas', {});
+  const areas = useMemo(() => (areaEntries ?? []).map((a) => a.area), [areaEntries]);
   const genders = doc.school.genderSeparation;
-  const rooms = doc.rooms.map((r) => ({ value: r.id, label: r.name }));
+  const rooms = useMemo(() => doc.rooms.map((r) => ({ value: r.id as string, label: r.name })), [doc.rooms]);
   const lessonsBySubject = new Map<string, number>();
   for (const lesson of doc.lessons) lessonsBySubject.set(lesson.subjectId, (lessonsBySubject.get(lesson.subjectId) ?? 0) + 1);
 

@@ -2,7 +2,7 @@
 // window where the periods they cannot teach are marked.
 import { Badge, Button } from '@mantine/core';
 import { IconCalendarOff, IconPlus } from '@tabler/icons-react';
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import type { SchoolLoads, Teacher, TeacherId } from '../../core/types';
 import type { ScreenProps } from '../registry';
 import {
@@ -45,7 +45,7 @@ interface RowProps {
   onAvailability(id: TeacherId): void;
 }
 
-function TeacherRow({ teacher: t, load, genders, lessons, weekRule, dayRule, onAvailability }: RowProps) {
+const TeacherRow = memo(function TeacherRow({ teacher: t, load, genders, lessons, weekRule, dayRule, onAvailability }: RowProps) {
   const apply = useApply();
   const ask = useAsk();
   const who = t.code || t.name;
@@ -74,6 +74,7 @@ function TeacherRow({ teacher: t, load, genders, lessons, weekRule, dayRule, onA
       {genders ? (
         <td>
           <Picker
+            lazy
             aria-label={`Género de ${who}`}
             data={TEACHER_GENDERS}
             value={t.gender === '' ? null : t.gender}
@@ -144,6 +145,19 @@ function TeacherRow({ teacher: t, load, genders, lessons, weekRule, dayRule, onA
         <BinButton label={`Apagar o professor ${who}`} onClick={() => void remove()} />
       </td>
     </tr>
+  );
+}, sameTeacherRow);
+
+function sameTeacherRow(a: RowProps, b: RowProps): boolean {
+  return (
+    a.teacher === b.teacher &&
+    a.genders === b.genders &&
+    a.lessons === b.lessons &&
+    a.weekRule === b.weekRule &&
+    a.dayRule === b.dayRule &&
+    a.onAvailability === b.onAvailability &&
+    a.load?.load === b.load?.load &&
+    a.load?.limit === b.load?.limit
   );
 }
 

@@ -4,7 +4,11 @@
 // empties it), `placeholder`, `aria-label`, `label`, `width`, `disabled`, `size`,
 // `renderLabel` (a text for the input that differs from the option's label).
 // A picker that can neither be cleared nor deselected always keeps a choice.
-import { Select, type ComboboxItem, type OptionsFilter, type SelectProps } from '@mantine/core';
+// `lazy` (for long tables): the picker is a plain box showing the chosen label until the user
+// clicks or focuses it, and only then becomes the real list, so that a table of a thousand
+// rows does not build a thousand lists.
+import { Combobox, Input, Select, type ComboboxItem, type OptionsFilter, type SelectProps } from '@mantine/core';
+import { useState } from 'react';
 import { matchesSearch } from './entries';
 
 export interface PickerOption {
@@ -21,12 +25,52 @@ export interface PickerProps
   clearable?: boolean;
   deselectable?: boolean;
   width?: number | string;
+  lazy?: boolean;
 }
 
 const portugueseFilter: OptionsFilter = ({ options, search }) =>
   (options as ComboboxItem[]).filter((option) => matchesSearch(option.label, search));
 
-export function Picker({ data, value, onChange, clearable, deselectable, width, style, searchable, ...rest }: PickerProps) {
+export function Picker(props: PickerProps) {
+  const [active, setActive] = useState<null | 'mouse' | 'keyboard'>(null);
+  if (!props.lazy || active) {
+    return (
+      <RealPicker
+        {...props}
+        autoFocus={active !== null}
+        defaultDropdownOpened={active === 'mouse'}
+        onBlur={(event) => {
+          props.onBlur?.(event);
+          if (props.lazy) setActive(null);
+        }}
+      />
+    );
+  }
+  const { data, value, width, style, size, placeholder, disabled } = props;
+  const label = data.find((option) => option.value === value)?.label ?? '';
+  return (
+    <Input
+      readOnly
+      pointer
+      size={size}
+      disabled={disabled}
+      aria-label={props['aria-label']}
+      title={label || undefined}
+      placeholder={typeof placeholder === 'string' ? placeholder : undefined}
+      value={label}
+      style={width !== undefined ? { width, ...(style as object) } : style}
+      rightSection={<Combobox.Chevron size={size as 'xs'} />}
+      rightSectionPointerEvents="none"
+      onMouseDown={(event) => {
+        event.preventDefault();
+        setActive('mouse');
+      }}
+      onFocus={() => setActive((now) => now ?? 'keyboard')}
+    />
+  );
+}
+
+function RealPicker({ data, value, onChange, clearable, deselectable, width, style, searchable, lazy: _lazy, ...rest }: PickerProps) {
   return (
     <Select
       comboboxProps={{ withinPortal: true, shadow: 'md' }}

@@ -7,6 +7,7 @@ import { useState } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { installBrowserStandIns } from '../../test/render';
 import { ColourField } from './ColourField';
+import { Picker } from './Picker';
 import { TextField } from './TextField';
 import { WholeNumberField } from './WholeNumberField';
 import { required } from './entries';
@@ -211,5 +212,29 @@ describe('ColourField', () => {
     act(() => h.input.blur());
     expect(h.commits).toEqual([]);
     expect(h.input.value).toBe('#3d1c06');
+  });
+});
+
+describe('Picker', () => {
+  const data = [
+    { value: 'a', label: 'AN — Ana Macuácua' },
+    { value: 'b', label: 'BS — Bento Sitoe' },
+  ];
+
+  it('stays a plain box until pressed, then offers its choices and stores one', async () => {
+    installBrowserStandIns();
+    const h = harness<string | null>('a');
+    render(
+      <MantineProvider>
+        <h.Stored>{(value, commit) => <Picker lazy aria-label="Professor" data={data} value={value} onChange={commit} />}</h.Stored>
+      </MantineProvider>,
+    );
+    const plain = screen.getByRole('textbox', { name: 'Professor' }) as HTMLInputElement;
+    expect(plain.value).toBe('AN — Ana Macuácua');
+    expect(screen.queryByRole('option')).toBeNull();
+    fireEvent.mouseDown(plain);
+    const option = await screen.findByRole('option', { name: 'BS — Bento Sitoe' });
+    fireEvent.click(option);
+    expect(h.commits).toEqual(['b']);
   });
 });

@@ -2,7 +2,7 @@
 // weekly load against what the shift offers, and the "Nova turma" window.
 import { Badge, Button, Text, Tooltip } from '@mantine/core';
 import { IconPlus } from '@tabler/icons-react';
-import { useState } from 'react';
+import { memo, useMemo, useState } from 'react';
 import type { ClassGender, SchoolClass, SchoolLoads, ShiftId, TeacherId } from '../../core/types';
 import type { ScreenProps } from '../registry';
 import {
@@ -68,7 +68,7 @@ interface RowProps {
   lessons: number;
 }
 
-function ClassRow({ schoolClass: c, load, sections, shifts, directors, genders, lessons }: RowProps) {
+const ClassRow = memo(function ClassRow({ schoolClass: c, load, sections, shifts, directors, genders, lessons }: RowProps) {
   const apply = useApply();
   const ask = useAsk();
   const remove = async () => {
@@ -90,6 +90,7 @@ function ClassRow({ schoolClass: c, load, sections, shifts, directors, genders, 
       <td>
         {c.grade >= 10 ? (
           <Picker
+            lazy
             aria-label={`Secção de ${c.name}`}
             data={sections}
             value={c.section === '' ? null : c.section}
@@ -104,6 +105,7 @@ function ClassRow({ schoolClass: c, load, sections, shifts, directors, genders, 
       {genders ? (
         <td>
           <Picker
+            lazy
             aria-label={`Género de ${c.name}`}
             data={GENDERS}
             value={c.gender}
@@ -113,7 +115,8 @@ function ClassRow({ schoolClass: c, load, sections, shifts, directors, genders, 
       ) : null}
       <td>
         <Picker
-          aria-label={`Turno de ${c.name}`}
+          lazy
+            aria-label={`Turno de ${c.name}`}
           data={shifts}
           value={c.shiftId}
           onChange={(value) => value && apply({ type: 'class.set', id: c.id, field: 'shiftId', value: value as ShiftId })}
@@ -128,7 +131,8 @@ function ClassRow({ schoolClass: c, load, sections, shifts, directors, genders, 
       </td>
       <td>
         <Picker
-          aria-label={`Director de turma de ${c.name}`}
+          lazy
+            aria-label={`Director de turma de ${c.name}`}
           data={directors}
           value={c.directorId}
           placeholder="—"
@@ -146,6 +150,21 @@ function ClassRow({ schoolClass: c, load, sections, shifts, directors, genders, 
         <BinButton label={`Apagar a turma ${c.name}`} onClick={() => void remove()} />
       </td>
     </tr>
+  );
+}, sameClassRow);
+
+// Loads arrive as new objects with every version; a row redraws only when its figures change.
+function sameClassRow(a: RowProps, b: RowProps): boolean {
+  return (
+    a.schoolClass === b.schoolClass &&
+    a.sections === b.sections &&
+    a.shifts === b.shifts &&
+    a.directors === b.directors &&
+    a.genders === b.genders &&
+    a.lessons === b.lessons &&
+    a.load?.load === b.load?.load &&
+    a.load?.capacity === b.load?.capacity &&
+    a.load?.columnId === b.load?.columnId
   );
 }
 
@@ -175,11 +194,15 @@ export function ClassesScreen(_: ScreenProps) {
   const loadOf = new Map((loads?.classes ?? []).map((l) => [l.id as string, l]));
   const lessonsOf = new Map<string, number>();
   for (const l of doc.lessons) lessonsOf.set(l.classId, (lessonsOf.get(l.classId) ?? 0) + 1);
-  const sections = planSections(doc).map((s) => ({ value: s, label: s }));
-  const shifts = doc.shifts.map((s) => ({ value: s.id, label: s.name }));
-  const directors = doc.teachers
-    .map((t) => ({ value: t.id, label: `${t.code} — ${t.name}` }))
-    .sort((a, b) => collator.compare(a.label, b.label));
+  const sections = useMemo(() => planSections(doc).map((s) => ({ value: s, label: s })), [doc]);
+  const shifts = useMemo(() => doc.shifts.map((s) => ({ value: s.id as string, label: s.name })), [doc.shifts]);
+  const directors = useMemo(
+    () =>
+      doc.teachers
+        .map((t) => ({ value: t.id as string, label: `${t.code} — ${t.name}` }))
+        .sort((a, b) => collator.compare(a.label, b.label)),
+    [doc.teachers],
+  );
 
   return (
     <ScreenBody>
