@@ -13,11 +13,14 @@ export const WINDOW_TITLE = '^Quorvel — Horários Escolares$';
 export const button = (name, options) => byRole('button', name, options);
 export const field = (name, options) => byRole('textbox', name, options);
 
-/** Copies a fixture into the run's folder and opens it from the start screen's recent list. */
-export async function openFixture(app, fixture, name = fixture) {
+/**
+ * Copies a fixture (a name in fixtures/, or an absolute path) into the run's folder and opens
+ * it from the start screen's recent list.
+ */
+export async function openFixture(app, fixture, name = path.basename(fixture)) {
   const target = path.join(env.work, 'escolas', name);
   fs.mkdirSync(path.dirname(target), { recursive: true });
-  fs.copyFileSync(path.join(here, 'fixtures', fixture), target);
+  fs.copyFileSync(path.isAbsolute(fixture) ? fixture : path.join(here, 'fixtures', fixture), target);
   await app.driver.executeScript('localStorage.setItem("quorvel.recentes", JSON.stringify([arguments[0]]));', target);
   await app.driver.navigate().refresh();
   await app.click(byRole('button', `${path.basename(target)} ${target}`));
