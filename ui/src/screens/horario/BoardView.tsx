@@ -28,6 +28,7 @@ interface BoardTableProps {
 // Rows are drawn only where the frame shows them (plus a margin): a large school has 120
 // classes × 42 periods, and drawing them all makes every tab switch slow.
 const ROW_HEIGHT = 21;
+const WHOLE_BOARD_ROWS = 40;
 
 export const BoardTable = memo(function BoardTable({ board, onOpenClass }: BoardTableProps) {
   const columns = Array.from({ length: board.columns }, (_, s) => s);
@@ -40,9 +41,13 @@ export const BoardTable = memo(function BoardTable({ board, onOpenClass }: Board
     // Before the frame is measured (and in tests without layout) draw a first screenful.
     initialRect: { width: 1200, height: 900 },
   });
-  const items = rows.getVirtualItems();
+  // A short board is drawn whole; only long ones are worth the bookkeeping.
+  const items = board.rows.length <= WHOLE_BOARD_ROWS
+    ? board.rows.map((_, index) => ({ index, start: index * ROW_HEIGHT, end: (index + 1) * ROW_HEIGHT }))
+    : rows.getVirtualItems();
+  const total = board.rows.length <= WHOLE_BOARD_ROWS ? board.rows.length * ROW_HEIGHT : rows.getTotalSize();
   const before = items.length > 0 ? items[0].start : 0;
-  const after = items.length > 0 ? rows.getTotalSize() - items[items.length - 1].end : 0;
+  const after = items.length > 0 ? total - items[items.length - 1].end : 0;
   const span = 1 + board.days.length * board.columns;
   return (
     <ScrollFrame label="Quadro geral" minWidth={120 + board.days.length * board.columns * 34} viewportRef={setViewport}>

@@ -1,0 +1,123 @@
+// The views' tabs on the real core: what each draws from the stored timetable, and the ways
+// they lead back to the class editor.
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { MantineProvider } from '@mantine/core';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { loadCore, type CoreCaller } from '../../core/module';
+import { DocumentStore } from '../../core/store';
+import { DocumentStoreContext, useStoreView } from '../../core/useStore';
+import type { Placement, SchoolDocument } from '../../core/types';
+import { installBrowserStandIns } from '../../test/render';
+import { SUBSTITUTION_LEGEND } from './RoomViews';
+import { TimetableTabs } from './TimetableTabs';
+import { storedTimetable, testSchool } from './testSchool';
+
+let core: CoreCaller;
+
+beforeAll(async () => {
+  core = await loadCore();
+  installBrowserStandIns();
+});
+
+afterEach(() => cleanup());
+
+const at = (lessonId: string, day: number, period: number, length = 1) => ({ lessonId, day, period, length, locked: false }) as Placement;
+
+function Live({ store }: { store: DocumentStore }) {
+  const { doc } = useStoreView();
+  const summary = store.query('timetable.summary', {});
+  if (!doc || !summary.ok || !summary.value) return null;
+  return <TimetableTabs doc={doc} summary={summary.value} store={store} />;
+}
+
+function openTabs(placements: Placement[], change: (doc: SchoolDocument) => void = () => {}) {
+  const doc = testSchool();
+  doc.timetable = storedTimetable(placements);
+  change(doc);
+  core.call('store.close', {});
+  const store = new DocumentStore(core);
+  act(() => void store.openText(JSON.stringify(doc), null));
+  render(
+    <MantineProvider>
+      <DocumentStoreContext.Provider value={store}>
+        <Live store={store} />
+      </DocumentStoreContext.Provider>
+    </MantineProvider>,
+  );
+  return store;
+}
+
+const text = () => document.body.textContent ?? '';
+const openTab = (name: string) => fireEvent.click(screen.getByRole('tab', { name }));
+
+describe('the views of the timetable', () => {
+  it('lists the nine tabs in order', () => {
+    openTabs([]);
+    expect(screen.getAllByRole('tab').map((t) => t.textContent)).toEqual([
+      'Editar turma',
+      'Grupos de turmas',
+      'Professor',
+      'Sala',
+      'Salas livres',
+      'Substituições',
+      'Disciplina / área',
+      'Salas especiais',
+      'Vista geral',
+    ]);
+  });
+
+  it('marks the later of two lessons of a class at once on the board, and a click opens that class', () => {
+    openTabs([at('8A-mat', 0, 0), at('8B-mat', 1, 1), at('8B-fis', 1, 1)]);
+    openTab('Vista geral');
+    const board = screen.getByRole('region', { name: 'Quadro geral' });
+    const cells = within(board).getAllByTitle('Física — Rui Mate');
+    expect(cells).toHaveLength(1);
+    expect(cells[0].textContent).toBe('⚠ FIS');
+    fireEvent.click(cells[0]);
+    expect(screen.getByRole('combobox', { name: 'Turma' })).toHaveProperty('value', '8B');
+    expect(document.querySelector('[data-block="8B-fis|1|1"]')).toBeTruthy();
+  });
+
+  it('offers the group selectors that apply and narrows the classes by level', async () => {
+    openTabs([at('8A-mat', 0, 0)], (doc) => {
+      doc.classes[1].grade = 10;
+    });
+    openTab('Grupos de turmas');
+    expect(text()).toContain('Todas as turmas — 2 turma(s)');
+    expect(screen.queryByRole('combobox', { name: 'Secção' })).toBeNull();
+    expect(screen.queryByRole('combobox', { name: 'Género' })).toBeNull();
+    fireEvent.click(screen.getByRole('radio', { name: 'Horário de cada turma' }));
+    expect(text()).toContain('· Manhã · Sala 8A');
+    fireEvent.click(screen.getByRole('combobox', { name: 'Nível / ciclo' }));
+    fireEvent.click(await screen.findByRole('option', { name: /1\.º ciclo \(7\.ª–9\.ª\)/ }));
+    expect(text()).toMatch(/— 1 turma\(s\)/);
+  });
+
+  it('shows the teacher week, the room with its free cells, and the substitutes with the legend', () => {
+    openTabs([at('8A-mat', 0, 0), at('8B-fis', 0, 1), at('8A-fis', 0, 1)], (doc) => {
+      doc.rooms[0].capacity = 3;
+    });
+    openTab('Professor');
+    expect(text()).toContain('1 tempos por semana no horário.');
+    openTab('Sala');
+    expect(text()).toContain('Lotação: 3 turmas em simultâneo');
+    expect(text()).toContain('+1 lugar(es)');
+    openTab('Salas livres');
+    expect(text()).toContain('Livre (1)');
+    openTab('Substituições');
+    expect(text()).toContain('Manhã, 1.º tempo (07:00–07:45) — 8A, Matemática');
+    expect(screen.getByText('Rui Mate · 2 t').closest('[title]')?.getAttribute('title')).toBe('Tem aula no tempo ao lado');
+    expect(text()).toContain(SUBSTITUTION_LEGEND);
+  });
+
+  it('adds up a subject across the school and lists its special-room lessons', () => {
+    openTabs([at('8A-fis', 0, 0), at('8B-fis', 2, 1)]);
+    openTab('Disciplina / área');
+    fireEvent.click(screen.getByRole('combobox', { name: 'Disciplina' }));
+    fireEvent.click(screen.getByRole('option', { name: 'FIS — Física' }));
+    expect(text()).toContain('2 tempos por semana na escola');
+    expect(text()).toContain('8A · RUI · sala esp.');
+    openTab('Salas especiais');
+    expect(text()).toContain('Laboratório (lotação 1 turma)');
+  });
+});
