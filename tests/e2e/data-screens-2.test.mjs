@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { button, control, enter, field, goTo, navCount, openFixture, pick } from './data-screens-helpers.mjs';
+import { button, control, enter, field, goTo, navCount, openFixture, pick, waitForQuestion } from './data-screens-helpers.mjs';
 import { byRole, env, openApp } from './support/index.mjs';
 
 let app;
@@ -140,14 +140,7 @@ describe('os ecrãs Turmas, Professores e Atribuições até «Tudo certo»', ()
     await goTo(app, 'Professores');
     await app.click(button('Apagar o professor AN'));
     const question = 'Apagar o professor Ana Macuácua?\nAs suas 13 atribuições ficam sem professor.';
-    await app.waitFor(
-      () =>
-        app.driver.executeScript(
-          'return [...document.querySelectorAll("[role=dialog]")].some((d) => d.textContent.includes(arguments[0]));',
-          question,
-        ),
-      'a pergunta de duas linhas não apareceu',
-    );
+    await waitForQuestion(app, question);
     await app.click(button('Sim'));
     await app.waitForGone(field('Nome de AN'));
     await app.waitFor(async () => (await navCount(app, 'Atribuições')) === 13, 'as 13 atribuições não ficaram sem professor');

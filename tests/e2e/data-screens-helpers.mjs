@@ -123,3 +123,15 @@ export async function control(app, key) {
   const { Key } = await import('./support/index.mjs');
   await app.driver.actions().keyDown(Key.CONTROL).sendKeys(key).keyUp(Key.CONTROL).perform();
 }
+
+/** Waits for the yes/no question with exactly this text ("\n" a line break in it). */
+export async function waitForQuestion(app, question) {
+  await app.waitFor(
+    () =>
+      app.driver.executeScript(
+        'return [...document.querySelectorAll("[role=dialog]")].some((d) => d.textContent.includes(arguments[0]));',
+        question,
+      ),
+    `a pergunta «${question}» não apareceu`,
+  );
+}

@@ -17,6 +17,7 @@ import {
   navCount,
   pick,
   pickerInput,
+  waitForQuestion,
 } from './data-screens-helpers.mjs';
 import { byRole, env, openApp } from './support/index.mjs';
 
@@ -176,14 +177,7 @@ describe('os ecrãs Escola, Calendário, Disciplinas e Plano numa escola nova', 
     await app.click(button('Apagar a disciplina QUI'));
     // Two lines: the question, then what else goes.
     const question = 'Apagar a disciplina "Química"?\nSerão também apagadas 1 atribuição(ões) desta disciplina.';
-    await app.waitFor(
-      () =>
-        app.driver.executeScript(
-          'return [...document.querySelectorAll("[role=dialog]")].some((d) => d.textContent.includes(arguments[0]));',
-          question,
-        ),
-      'a pergunta de duas linhas não apareceu',
-    );
+    await waitForQuestion(app, question);
     await app.click(button('Sim'));
     await app.waitForGone(byRole('dialog'));
     await app.waitForGone(field('Código de Química'));

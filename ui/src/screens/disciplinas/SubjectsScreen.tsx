@@ -2,7 +2,7 @@
 // special rooms with their capacity.
 import { Autocomplete, Button, Checkbox, Stack, Text } from '@mantine/core';
 import { IconPlus } from '@tabler/icons-react';
-import { memo, useMemo, useState } from 'react';
+import { memo, useMemo } from 'react';
 import type { Room, Subject, SubjectPreference } from '../../core/types';
 import type { ScreenProps } from '../registry';
 import {
@@ -22,6 +22,7 @@ import {
   useApply,
   useAsk,
   useDerived,
+  useDraft,
   useSchool,
   type ColumnHead,
 } from '../shared';
@@ -65,35 +66,25 @@ function subjectColumns(genders: boolean): ColumnHead[] {
 /** The area box: the school's areas as suggestions; leaving it stores the typed text trimmed. */
 function AreaBox({ subject, areas }: { subject: Subject; areas: string[] }) {
   const apply = useApply();
-  const [draft, setDraft] = useState<string | null>(null);
-  const [seen, setSeen] = useState(subject.area);
-  if (seen !== subject.area) {
-    setSeen(subject.area);
-    setDraft(null);
-  }
   const store = (text: string) => {
-    setDraft(null);
     if (text.trim() !== subject.area) apply({ type: 'subject.set', id: subject.id, field: 'area', value: text });
   };
+  const field = useDraft(subject.area, store);
   return (
     <Autocomplete
       aria-label={`Área curricular de ${subject.code || subject.name}`}
+      title={subject.area || undefined}
       placeholder="—"
       data={areas}
       filter={({ options, search }) =>
         (options as { value: string; label: string }[]).filter((o) => matchesSearch(o.label, search))
       }
       comboboxProps={{ withinPortal: true }}
-      value={draft ?? subject.area}
-      onChange={setDraft}
+      value={field.draft ?? subject.area}
+      onChange={field.type}
       onOptionSubmit={store}
-      onBlur={(event) => {
-        if (draft !== null) store(event.currentTarget.value);
-      }}
-      onKeyDown={(event) => {
-        if (event.key === 'Enter') event.currentTarget.blur();
-        if (event.key === 'Escape') setDraft(null);
-      }}
+      onBlur={field.onBlur}
+      onKeyDown={field.onKeyDown}
     />
   );
 }

@@ -5,7 +5,8 @@
 //
 // Props: `value`, `onCommit`, `label`, `aria-label`, `width`, `size`.
 import { ColorInput, type ColorInputProps } from '@mantine/core';
-import { useRef, useState } from 'react';
+import { useRef } from 'react';
+import { useDraft } from './useDraft';
 
 const HEX = /^#[0-9a-fA-F]{6}$/;
 
@@ -16,40 +17,27 @@ export interface ColourFieldProps extends Omit<ColorInputProps, 'value' | 'onCha
 }
 
 export function ColourField({ value, onCommit, width, style, ...rest }: ColourFieldProps) {
-  const [draft, setDraft] = useState<string | null>(null);
-  const [seen, setSeen] = useState(value);
   const input = useRef<HTMLInputElement | null>(null);
-  if (seen !== value) {
-    setSeen(value);
-    setDraft(null);
-  }
   const commit = (text: string) => {
-    setDraft(null);
     if (HEX.test(text) && text.toLowerCase() !== value.toLowerCase()) onCommit(text.toLowerCase());
   };
+  const field = useDraft(value, commit);
   return (
     <ColorInput
       format="hex"
       withEyeDropper={false}
       {...rest}
       style={width !== undefined ? { width, ...(style as object) } : style}
-      value={draft ?? value}
+      value={field.draft ?? value}
       ref={input}
-      onChange={setDraft}
+      onChange={field.type}
       // The box reports every valid prefix while typing ("#224" is a colour); only the picker's
       // release counts as finished, the typed text is stored on leaving.
       onChangeEnd={(hex) => {
         if (document.activeElement !== input.current) commit(hex);
       }}
-      onBlur={() => {
-        if (draft !== null) commit(draft);
-      }}
-      onKeyDown={(event) => {
-        if (event.key === 'Enter') event.currentTarget.blur();
-        if (event.key === 'Escape') {
-          setDraft(null);
-        }
-      }}
+      onBlur={field.onBlur}
+      onKeyDown={field.onKeyDown}
     />
   );
 }

@@ -14,7 +14,7 @@
 //   <TextField aria-label="Código" value={s.code} rule={required}
 //              onCommit={(code) => apply({ type: 'subject.set', id: s.id, field: 'code', value: code })} />
 import { TextInput, type TextInputProps } from '@mantine/core';
-import { useRef, useState, type KeyboardEvent } from 'react';
+import { useDraft } from './useDraft';
 
 export interface TextFieldProps
   extends Omit<TextInputProps, 'value' | 'onChange' | 'onBlur' | 'error' | 'defaultValue'> {
@@ -26,56 +26,27 @@ export interface TextFieldProps
 }
 
 export function TextField({ value, onCommit, rule, typing, width, onKeyDown, style, ...rest }: TextFieldProps) {
-  const [draft, setDraft] = useState<string | null>(null);
-  const [seen, setSeen] = useState(value);
-  const cancelled = useRef(false);
-  if (seen !== value) {
-    // The stored text changed underneath (undo, another screen): show it.
-    setSeen(value);
-    setDraft(null);
-  }
-
-  const shown = draft ?? value;
-  const message = draft !== null && rule ? rule(draft) : null;
-
-  const leave = () => {
-    if (cancelled.current) {
-      cancelled.current = false;
-      setDraft(null);
-      return;
-    }
-    if (draft === null) return;
-    setDraft(null);
-    if (rule && rule(draft) !== null) return;
-    if (draft !== value) onCommit(draft);
-  };
-
-  const keyDown = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key === 'Enter') {
-      event.preventDefault();
-      event.currentTarget.blur();
-    } else if (event.key === 'Escape') {
-      event.preventDefault();
-      cancelled.current = true;
-      setDraft(null);
-      event.currentTarget.blur();
-    }
-    onKeyDown?.(event);
-  };
+  const field = useDraft(value, (typed) => {
+    if (rule && rule(typed) !== null) return;
+    if (typed !== value) onCommit(typed);
+  });
+  const message = field.draft !== null && rule ? rule(field.draft) : null;
 
   return (
     <TextInput
       {...rest}
       style={width !== undefined ? { width, ...(style as object) } : style}
-      value={shown}
+      value={field.draft ?? value}
       error={message}
       onChange={(event) => {
-        cancelled.current = false;
         const text = event.currentTarget.value;
-        setDraft(typing ? typing(text) : text);
+        field.type(typing ? typing(text) : text);
       }}
-      onBlur={leave}
-      onKeyDown={keyDown}
+      onBlur={field.onBlur}
+      onKeyDown={(event) => {
+        field.onKeyDown(event);
+        onKeyDown?.(event);
+      }}
     />
   );
 }

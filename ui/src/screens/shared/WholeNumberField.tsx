@@ -12,8 +12,8 @@
 //   <WholeNumberField aria-label="Máx./dia" value={s.maxPerDay} min={1} max={10} allowEmpty
 //                     placeholder="padrão" onCommit={(n) => apply({ … value: n })} />
 import { TextInput, type TextInputProps } from '@mantine/core';
-import { useRef, useState, type KeyboardEvent } from 'react';
 import { isDecimalKey, wholeOutcome } from './entries';
+import { useDraft } from './useDraft';
 
 export interface WholeNumberFieldProps
   extends Omit<TextInputProps, 'value' | 'onChange' | 'onBlur' | 'defaultValue' | 'min' | 'max'> {
@@ -44,40 +44,10 @@ export function WholeNumberField({
   ...rest
 }: WholeNumberFieldProps) {
   const stored = value === null ? '' : String(value);
-  const [draft, setDraft] = useState<string | null>(null);
-  const [seen, setSeen] = useState(value);
-  const cancelled = useRef(false);
-  if (seen !== value) {
-    setSeen(value);
-    setDraft(null);
-  }
-
-  const leave = () => {
-    if (cancelled.current) {
-      cancelled.current = false;
-      setDraft(null);
-      return;
-    }
-    if (draft === null) return;
-    setDraft(null);
-    const outcome = wholeOutcome(draft, value, { min, max, allowEmpty, outside });
+  const field = useDraft(value, (typed) => {
+    const outcome = wholeOutcome(typed, value, { min, max, allowEmpty, outside });
     if ('store' in outcome) onCommit(outcome.store);
-  };
-
-  const keyDown = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (isDecimalKey(event.key)) {
-      event.preventDefault();
-    } else if (event.key === 'Enter') {
-      event.preventDefault();
-      event.currentTarget.blur();
-    } else if (event.key === 'Escape') {
-      event.preventDefault();
-      cancelled.current = true;
-      setDraft(null);
-      event.currentTarget.blur();
-    }
-    onKeyDown?.(event);
-  };
+  });
 
   return (
     <TextInput
@@ -86,13 +56,15 @@ export function WholeNumberField({
       {...rest}
       style={width !== undefined ? { width, ...(style as object) } : style}
       styles={center ? { input: { textAlign: 'center', paddingInline: 4 } } : styles}
-      value={draft ?? stored}
-      onChange={(event) => {
-        cancelled.current = false;
-        setDraft(event.currentTarget.value);
+      value={field.draft ?? stored}
+      onChange={(event) => field.type(event.currentTarget.value)}
+      onBlur={field.onBlur}
+      onKeyDown={(event) => {
+        // No decimals can be typed.
+        if (isDecimalKey(event.key)) event.preventDefault();
+        else field.onKeyDown(event);
+        onKeyDown?.(event);
       }}
-      onBlur={leave}
-      onKeyDown={keyDown}
     />
   );
 }

@@ -11,3 +11,4 @@ export { BinButton, type BinButtonProps } from './BinButton';
 export { Panel } from './Panel';
 export { required, matchesSearch, searchKey, wholeOutcome, readWholeEntry } from './entries';
 export { useApply, useAsk, useDerived, useSchool, REFUSED_TITLE } from './useScreen';
+export { useDraft } from './useDraft';
