@@ -6,6 +6,14 @@
 namespace quorvel {
 namespace {
 
+// share() and assemble() name every field of these two records; one added to either must be
+// carried there too, or undo would quietly drop it. Their sizes on the 64-bit GNU library make
+// the build stop at the change.
+#if defined(__GLIBCXX__) && defined(__x86_64__)
+static_assert(sizeof(SchoolDocument) == 744, "SchoolDocument changed: carry the new field in SharedVersion");
+static_assert(sizeof(Timetable) == 176, "Timetable changed: carry the new field in withoutLists()");
+#endif
+
 // Elements looked at past a mismatch to recognise a removed or an inserted run (a class's
 // lessons, a subject's lessons across the classes). A longer run costs only the copies of
 // the elements after it, in that one step.
