@@ -71,16 +71,21 @@ TEST(ConcurrentSaves, ASaverKilledBesideAnotherNeverLeavesAnEmptyOrPartialSchool
   ASSERT_TRUE(DocumentStorage().save(target, version(-1, 'o', 4096)));
 
   // Kills land anywhere from before the first write to after the rename: the window is
-  // a few lone saves long, measured here so that a slow disk widens it.
-  std::vector<int64_t> lone;
+  // a few lone saves long. The machine's load changes while the test runs (other builds,
+  // other tests), so the window follows the recent rounds' own save times instead of a
+  // figure measured once at the start.
+  std::vector<int64_t> recent;
   for (int i = 0; i < 3; ++i) {
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(waitFor(startSaver(target, version(-1, 'o', 150000))).exitCode, 0);
-    lone.push_back(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    recent.push_back(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
   }
-  std::sort(lone.begin(), lone.end());
+  auto killWindow = [&recent] {
+    std::vector<int64_t> last(recent.end() - std::min<size_t>(recent.size(), 9), recent.end());
+    std::nth_element(last.begin(), last.begin() + last.size() / 2, last.end());
+    return 2 * last[last.size() / 2];
+  };
   std::mt19937 random(20261230);
-  std::uniform_int_distribution<int64_t> delay(0, 2 * lone[1]);
   std::uniform_int_distribution<size_t> size(20000, 300000);
 
   constexpr int kRounds = 300;
@@ -89,18 +94,21 @@ TEST(ConcurrentSaves, ASaverKilledBesideAnotherNeverLeavesAnEmptyOrPartialSchool
     SCOPED_TRACE("round " + std::to_string(round));
     const std::string a = version(round, 'a', size(random));
     const std::string b = version(round, 'b', size(random));
+    const auto roundStart = std::chrono::steady_clock::now();
     const pid_t first = startSaver(target, a);
     const pid_t second = startSaver(target, b);
     ASSERT_GT(first, 0);
     ASSERT_GT(second, 0);
     const bool killFirst = round % 2 == 0;
-    usleep(static_cast<useconds_t>(delay(random)));
+    usleep(static_cast<useconds_t>(std::uniform_int_distribution<int64_t>(0, killWindow())(random)));
     kill(killFirst ? first : second, SIGKILL);
     const Ending one = waitFor(first);
     const Ending two = waitFor(second);
     const Ending& victim = killFirst ? one : two;
     const Ending& survivor = killFirst ? two : one;
     if (victim.killed) ++killedMidway;
+    // Both savers together take about two lone saves; half of that is this round's measure.
+    recent.push_back(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - roundStart).count() / 2);
 
     ASSERT_FALSE(survivor.killed);
     ASSERT_EQ(survivor.exitCode, 0) << "the saver left alone must succeed";
