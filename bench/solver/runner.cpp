@@ -92,14 +92,21 @@ Row solveOne(const std::string& key, std::uint64_t seed, double timeLimit, const
   Clock::time_point start = Clock::now();
   FILE* pipe = popen(command.c_str(), "r");
   char buffer[4096];
+  // Complete: nothing unplaced and every room period in its room. A solver that does not
+  // report the room periods held outside (older ones) is judged on the unplaced alone.
+  double nothingUnplaced = -1, allInRooms = -1;
+  bool reportsOutside = false;
   while (pipe && std::fgets(buffer, sizeof buffer, pipe)) {
     nlohmann::json line = nlohmann::json::parse(buffer, nullptr, false);
-    // Complete: nothing unplaced and, when the line says it, every room period in its room.
-    if (row.firstComplete < 0 && line.is_object() && line.value("unplaced", -1) == 0 && line.value("outside", 0) == 0) {
-      row.firstComplete = std::chrono::duration<double>(Clock::now() - start).count();
-    }
+    if (!line.is_object()) continue;
+    const double now = std::chrono::duration<double>(Clock::now() - start).count();
+    reportsOutside = reportsOutside || line.contains("outside");
+    if (line.value("unplaced", -1) != 0) continue;
+    if (nothingUnplaced < 0) nothingUnplaced = now;
+    if (allInRooms < 0 && line.value("outside", -1) == 0) allInRooms = now;
   }
   if (pipe) pclose(pipe);
+  row.firstComplete = reportsOutside ? allInRooms : nothingUnplaced;
   row.total = std::chrono::duration<double>(Clock::now() - start).count();
 
   quorvel::Result<quorvel::SolverResult> parsed = quorvel::parseSolverResult(readText(result));
