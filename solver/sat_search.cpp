@@ -385,11 +385,12 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& heuristicBlo
     }
   }
   // Rounds over the goals not yet settled, local search between two goals, until each is
-  // proven or the limit comes. The first round ranks them (each bound only by those
+  // proven, a round brings nothing, or the limit comes. The first round ranks them (each bound only by those
   // before it); later rounds, with twice the conflicts each time, keep every other goal
   // at its value, so a round never trades one goal for another.
   int conflicts = s.stallBudget();
   for (int round = 0; going; ++round) {
+    const SoftProfile before = softProfile(model, s.current);
     bool open = false;
     for (std::size_t k = 0; k < goals.size() && going; ++k) {
       Search::Goal& g = goals[k];
@@ -410,6 +411,10 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& heuristicBlo
       s.out.settled = true;
       break;
     }
+    // A whole round that found nothing better ends the search: the next, with twice the
+    // conflicts, rarely does, and a run that ends by itself is the same run on every
+    // machine. The limit is spent while the rounds keep paying.
+    if (round > 0 && !(softProfile(model, s.current) < before)) break;
     conflicts = conflicts > (1 << 28) ? conflicts : conflicts * 2;
   }
 
