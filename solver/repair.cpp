@@ -88,7 +88,10 @@ void Attempt::repair(std::int64_t steps, std::int64_t untilMs, bool outsideRooms
       bestUnplaced = now;
       bestIsCurrent = true;
     }
-    if (monitor.bestUnplaced() < 0 || now < monitor.bestUnplaced()) monitor.setBestUnplaced(now);
+    if (monitor.bestUnplaced() < 0 || now < monitor.bestUnplaced()) {
+      monitor.setBestUnplaced(now);
+      monitor.setBestOutside(a.outsidePeriods());
+    }
   }
   if (!bestIsCurrent) loadBlocks(best);
 }
