@@ -147,6 +147,8 @@ describe('ecrãs de dados: tempos na janela', () => {
   });
 
   it('percorre a tabela inteira de atribuições', async () => {
+    // Opened afresh: the filters start empty.
+    await goTo(app, 'Verificação');
     await goTo(app, 'Atribuições');
     const result = await app.driver.executeAsyncScript(String.raw`
       const done = arguments[0];
@@ -157,19 +159,22 @@ describe('ecrãs de dados: tempos na janela', () => {
         stamps.push(performance.now());
         const last = stamps.length > 1 && frame.scrollTop === step.top;
         step.top = frame.scrollTop;
-        if (last || frame.scrollTop + frame.clientHeight >= frame.scrollHeight - 1) {
+        // A saturated machine may draw only a few frames a second: stop after 40 s.
+        const late = stamps[stamps.length - 1] - stamps[0] > 40000;
+        if (last || late || frame.scrollTop + frame.clientHeight >= frame.scrollHeight - 1) {
           const gaps = stamps.slice(1).map((t, i) => t - stamps[i]);
           done({ frames: gaps.length, total: stamps[stamps.length - 1] - stamps[0], worst: Math.max(...gaps),
+                 reached: frame.scrollTop + frame.clientHeight,
                  rows: frame.querySelectorAll('tbody tr').length, height: frame.scrollHeight, view: frame.clientHeight });
           return;
         }
-        frame.scrollTop += 180;
+        frame.scrollTop += 300;
         requestAnimationFrame(step);
       };
       requestAnimationFrame(step);`);
     const fps = (result.frames * 1000) / result.total;
     figures.push([
-      `percorrer as atribuições (${result.frames} imagens, ${result.height} px em vistas de ${result.view} px, ${result.rows} linhas desenhadas de cada vez)`,
+      `percorrer as atribuições, 300 px por imagem (${result.frames} imagens, ${result.reached} de ${result.height} px, vista de ${result.view} px, ${result.rows} linhas desenhadas)`,
       `${fps.toFixed(0)} imagens/s em média`,
       `pior intervalo ${ms(result.worst)} (${(1000 / result.worst).toFixed(0)} imagens/s)`,
       '≥ 30 imagens/s',
