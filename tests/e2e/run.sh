@@ -55,6 +55,9 @@ export LANG=C.UTF-8
 # for, and a private session bus answers what would otherwise start dbus-launch: the log stays
 # about the application.
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+# Xvfb has no GPU: WebKit's GPU painting threads would run on Mesa's software GL, whose driver
+# was seen to crash them under load (the page dies mid-test). Paint on the CPU instead.
+export WEBKIT_SKIA_ENABLE_CPU_RENDERING=1
 dbus-daemon --session --nofork --address="unix:path=$work/run/bus" >"$work/dbus.log" 2>&1 &
 pids+=($!)
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/run/bus"
