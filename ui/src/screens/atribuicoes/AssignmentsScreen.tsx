@@ -32,12 +32,12 @@ export const syncMessage = (added: number, removed: number) => `${added} acresce
 const ROW_HEIGHT = 45;
 
 const COLUMNS: ColumnHead[] = [
-  { label: 'Turma', width: 190 },
-  { label: 'Disciplina', width: 250 },
+  { label: 'Turma', width: 150 },
+  { label: 'Disciplina', width: 230 },
   { label: 'Plano', width: 64, align: 'center' },
   { label: 'Ajuste', width: 80 },
   { label: 'Tempos', width: 70, align: 'center' },
-  { label: 'Professor', width: 320 },
+  { label: 'Professor', width: 290 },
   { label: '', name: 'Apagar', width: 44 },
 ];
 
@@ -327,7 +327,7 @@ export function AssignmentsScreen(_: ScreenProps) {
         ) : null}
         <ScrollFrame
           label="Atribuições"
-          minWidth={1018}
+          minWidth={930}
           viewportRef={setFrame}
           empty={rows.length === 0 ? 'Sem atribuições. Crie turmas e preencha o plano de estudos.' : undefined}
         >
