@@ -227,9 +227,16 @@ json importResult(const json& args) {
   Timetable timetable = std::move(decision.timetable);
   const std::size_t unplaced = timetable.unplaced.size();
   documentStore().update([&](SchoolDocument& doc) { doc.timetable = std::move(timetable); });
+  // The solver's warnings (room periods held outside a full special room, for instance) are
+  // not part of the school file; the page shows them once, when the result arrives.
+  json warnings = json::array();
+  for (const ResultIssue& issue : result->issues) {
+    if (issue.level == "warning") warnings.push_back(issue.message);
+  }
   return {{"outcome", "stored"},
           {"status", result->status},
           {"unplacedCount", unplaced},
+          {"warnings", std::move(warnings)},
           {"state", storeStateJson(documentStore())}};
 }
 

@@ -44,6 +44,7 @@ TEST_F(TimetableApi, ImportStoresAnAcceptedResultInOneUndoStep) {
   const json before = ok("store.state");
   const json stored = ok("timetable.import", {{"resultText", kComplete}});
   EXPECT_EQ(stored["outcome"], "stored");
+  EXPECT_EQ(stored["warnings"], json::array());
   EXPECT_EQ(stored["state"]["undoCount"], before["undoCount"].get<int>() + 1);
   const json snapshot = ok("store.snapshot");
   EXPECT_EQ(snapshot["timetable"]["placements"].size(), 2u);
@@ -117,6 +118,17 @@ TEST_F(TimetableApi, ImportRefusesErrorsAndConflictsWithoutTouchingTheDocument) 
 
   const json notJson = call("timetable.import", {{"resultText", "{"}});
   EXPECT_FALSE(notJson["ok"].get<bool>());
+}
+
+TEST_F(TimetableApi, AStoredResultHandsBackTheSolversWarningsOnly) {
+  ok("timetable.problem", json::object());
+  const json stored = ok("timetable.import", {{"resultText", R"({"status":"complete","stats":{"engine":"cpsat","seconds":1},
+    "issues":[{"level":"warning","message":"Física na turma 8.ª A: 1 tempo(s) fora da Laboratório, que está cheia."},
+              {"level":"info","message":"nota"}],
+    "placements":[{"lesson":"8A-mat","day":0,"period":0,"length":1,"fixed":false,"room":false},
+                  {"lesson":"8A-fis","day":1,"period":2,"length":1,"fixed":false,"room":false}]})"}});
+  EXPECT_EQ(stored["outcome"], "stored");
+  EXPECT_EQ(stored["warnings"], json::array({"Física na turma 8.ª A: 1 tempo(s) fora da Laboratório, que está cheia."}));
 }
 
 TEST_F(TimetableApi, TheRunKeepsTheDocumentItStartedFrom) {

@@ -460,7 +460,7 @@ export interface TimetableSummary {
 export type ImportOutcome =
   | { outcome: 'error'; messages: string[] }
   | { outcome: 'rejected'; message: string; conflicts: Conflict[] }
-  | { outcome: 'stored'; status: string; unplacedCount: number; state: StoreState };
+  | { outcome: 'stored'; status: string; unplacedCount: number; warnings: string[]; state: StoreState };
 
 /** The merged progress reports of a run. */
 export interface SolverProgress {

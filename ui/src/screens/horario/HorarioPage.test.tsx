@@ -9,7 +9,7 @@ import { DocumentStoreContext } from '../../core/useStore';
 import type { SchoolDocument } from '../../core/types';
 import type { Invoke } from '../../host';
 import { installBrowserStandIns } from '../../test/render';
-import { COMPLETE_TITLE, ENGINE_ERROR_TITLE, PARTIAL_TITLE, REJECTED_TITLE, SOLVER_ERROR_TITLE, recalculateQuestion, replaceQuestion, type RunNotices } from './generation';
+import { COMPLETE_TITLE, ENGINE_ERROR_TITLE, PARTIAL_TITLE, REJECTED_TITLE, SOLVER_ERROR_TITLE, SOLVER_WARNINGS_TITLE, recalculateQuestion, replaceQuestion, type RunNotices } from './generation';
 import { EMPTY_TEXT, HorarioPage } from './HorarioPage';
 import { PROVEN_TEXT } from './MissingPanel';
 import { STOPPING_TEXT } from './RunningPanel';
@@ -263,6 +263,18 @@ describe('generating a timetable', () => {
     await screen.findByRole('button', { name: 'Parar' });
     await page.host.answer(solverResult({ status: 'quase', placements: FULL_WEEK }));
     expect(page.shown).toEqual([{ kind: 'yellow', title: PARTIAL_TITLE, message: '0 bloco(s) ficaram por colocar. Veja os motivos abaixo.' }]);
+  });
+
+  it('shows the solver warnings of a stored result, the first six, after its closing notification', async () => {
+    const page = openPage(testSchool());
+    fireEvent.click(button('Gerar horário'));
+    await screen.findByRole('button', { name: 'Parar' });
+    const warnings = Array.from({ length: 8 }, (_, i) => ({ level: 'warning', message: `Aviso ${i + 1}` }));
+    await page.host.answer(solverResult({ status: 'complete', placements: FULL_WEEK, issues: [{ level: 'error', message: 'não é aviso' }, ...warnings] }));
+    expect(page.shown).toEqual([
+      { kind: 'green', title: COMPLETE_TITLE, message: 'Todas as aulas foram colocadas, sem conflitos.' },
+      { kind: 'yellow', title: SOLVER_WARNINGS_TITLE, message: 'Aviso 1\nAviso 2\nAviso 3\nAviso 4\nAviso 5\nAviso 6\n… e mais 2.' },
+    ]);
   });
 });
 

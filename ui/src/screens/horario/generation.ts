@@ -11,6 +11,7 @@ export const STOP_TITLE = 'Parar';
 export const COMPLETE_TITLE = 'Horário completo';
 export const COMPLETE_MESSAGE = 'Todas as aulas foram colocadas, sem conflitos.';
 export const PARTIAL_TITLE = 'Horário parcial';
+export const SOLVER_WARNINGS_TITLE = 'Avisos do motor de cálculo';
 
 export function replaceQuestion(): string {
   return 'Já existe um horário. Gerar um novo horário substitui o actual, incluindo as alterações manuais (pode anular com Ctrl+Z). Continuar?';
@@ -91,6 +92,13 @@ export async function generateTimetable(services: RunServices, keepLocked: boole
       notices.success(COMPLETE_TITLE, COMPLETE_MESSAGE);
     } else {
       notices.warning(PARTIAL_TITLE, partialMessage(outcome.unplacedCount));
+    }
+    if (outcome.outcome === 'stored' && outcome.warnings.length > 0) {
+      // Room periods held outside a full special room, and the like: the school file does not
+      // keep them, so they are shown now, the first six, one per line.
+      const shown = outcome.warnings.slice(0, 6);
+      const more = outcome.warnings.length - shown.length;
+      notices.warning(SOLVER_WARNINGS_TITLE, [...shown, ...(more > 0 ? [`… e mais ${more}.`] : [])].join('\n'));
     }
   } catch (error) {
     notices.failure(ENGINE_ERROR_TITLE, messageOf(error), true);

@@ -13,7 +13,7 @@ export const pageNotices: RunNotices = {
     notifications.show({ color: 'green', title, message, autoClose: 5000 });
   },
   warning(title, message) {
-    notifications.show({ color: 'yellow', title, message, autoClose: 6000 });
+    notifications.show({ color: 'yellow', title, message: multiline(message), autoClose: 6000 });
   },
 };
 
