@@ -128,9 +128,29 @@ std::optional<std::vector<Block>> completeInRooms(const Model& m, const std::vec
     int usable = 0;
     for (const std::vector<int>& here : atSlot) usable += here.empty() ? 0 : 1;
     const bool full = capacity == 1 && usable > 0 && demand >= usable;
+    // A group with only a few free periods gets one "free here" variable per period, so
+    // that every period is exactly one of its lessons or one of its free periods, and the
+    // free periods are counted: the solver then sees as soon as the last free period is
+    // spent that every other period must be filled, as on a fully booked school.
+    const int free = usable - demand;
+    const bool nearlyFull = capacity == 1 && free > 0 && free <= std::max(2, usable / 5);
+    std::vector<int> freeHere;
     for (const std::vector<int>& here : atSlot) {
+      if (nearlyFull && !here.empty()) {
+        std::vector<int> one = here;
+        one.push_back(f.newVar());
+        freeHere.push_back(one.back());
+        atMost(f, one, 1);
+        f.addClause(one);
+        continue;
+      }
       atMost(f, here, capacity);
       if (full && !here.empty()) f.addClause(here);
+    }
+    if (nearlyFull) {
+      std::vector<int> atLeast = totalizer(f, freeHere, free + 1);
+      f.addClause({atLeast[free - 1]});
+      if (static_cast<int>(atLeast.size()) > free) f.addClause({-atLeast[free]});
     }
   };
   auto partsOf = [&](const std::vector<int>& lessons) {

@@ -6,7 +6,8 @@
 // solver given only the hard rules, as exactly-one constraints, finds a timetable at once.
 // This formula has nothing else: one variable per part and period (room parts in their
 // room), at most one per class and teacher and period, room capacities, daily limits,
-// exact weekly periods, and at least one per period for whoever has to fill them all.
+// exact weekly periods, and at least one per period for whoever has to fill them all (with
+// counted free periods for whoever has only a few free).
 // The heuristic's best timetable gives the phases.
 //
 //   std::optional<std::vector<Block>> blocks = completeInRooms(model, start, monitor, 400000);

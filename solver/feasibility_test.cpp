@@ -2,6 +2,9 @@
 // booked schools built from two orthogonal Latin squares (so one timetable is known).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "solver/feasibility.h"
 #include "solver/naive_check.h"
 #include "solver/output.h"
@@ -16,7 +19,8 @@ using testing::TestProblem;
 // c meets teacher (c + p) mod 5 in room (c + 2p) mod 5. Every (class, teacher, room) meets
 // once, and each of them is busy in all five periods. `extra`: one period of class 0 goes
 // to a teacher and room already fully booked, which makes the school impossible.
-TestProblem latinSchool(bool extra = false) {
+// `leftOut`: meetings (class, period) dropped, so that a few have a free period.
+TestProblem latinSchool(bool extra = false, const std::vector<std::pair<int, int>>& leftOut = {}) {
   TestProblem t(1);
   t.shift("m", 5).setting("maxPerDayDefault", 5);
   for (int i = 0; i < 5; ++i) {
@@ -27,6 +31,7 @@ TestProblem latinSchool(bool extra = false) {
     for (int p = 0; p < 5; ++p) {
       int teacher = (c + p) % 5, room = (c + 2 * p) % 5;
       if (extra && c == 0 && p == 0) teacher = room = 4;  // 4 and 4 meet class 0 twice then
+      if (std::find(leftOut.begin(), leftOut.end(), std::pair{c, p}) != leftOut.end()) continue;
       std::string subject = "s" + std::to_string(teacher) + std::to_string(room);
       t.subject(subject, false, "r" + std::to_string(room));
       std::string lesson = "c" + std::to_string(c) + "-" + subject;
@@ -52,14 +57,27 @@ TestProblem latinSchool(bool extra = false) {
 }
 
 TEST(CompleteInRooms, FindsTheFullyBookedTimetableAndRefusesTheImpossibleOne) {
-  for (bool extra : {false, true}) {
-    SCOPED_TRACE(extra ? "one period too many" : "fully booked");
-    Result<Problem> p = parseProblem(latinSchool(extra).text());
+  struct Case {
+    const char* name;
+    bool extra;
+    std::vector<std::pair<int, int>> leftOut;
+    int periods;  // of the timetable found; 0 when there is none
+  };
+  const Case cases[] = {
+      {"fully booked", false, {}, 25},
+      // Classes 0 and 3, teachers 0 and 2 and rooms 0 and 4 get one free period each.
+      {"two periods left out", false, {{0, 0}, {3, 4}}, 23},
+      {"a free period for every class", false, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}}, 20},
+      {"one period too many", true, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result<Problem> p = parseProblem(latinSchool(c.extra, c.leftOut).text());
     ASSERT_TRUE(p) << p.error();
     Model model = buildModel(*p);
     Monitor monitor("", 10, nullptr);
     std::optional<std::vector<Block>> blocks = completeInRooms(model, {}, monitor, 1000000);
-    if (extra) {
+    if (c.periods == 0) {
       EXPECT_FALSE(blocks.has_value());
       continue;
     }
@@ -71,7 +89,7 @@ TEST(CompleteInRooms, FindsTheFullyBookedTimetableAndRefusesTheImpossibleOne) {
       EXPECT_TRUE(g.room) << g.lesson;
       periods += static_cast<int>(g.length);
     }
-    EXPECT_EQ(periods, 25);
+    EXPECT_EQ(periods, c.periods);
   }
 }
 
