@@ -81,14 +81,15 @@ LowerBound countingBound(const Model& m) {
   return bound;
 }
 
-int outsideBound(const Model& m) {
+int outsideBound(const Model& m, const std::vector<int>& leaveOut) {
   const Problem& p = *m.problem;
   int total = 0;
   for (int r = 0; r < static_cast<int>(p.rooms.size()); ++r) {
     for (int s = 0; s < static_cast<int>(p.shifts.size()); ++s) {
       int demand = 0;
       for (int part : m.partsOfRoom[r]) {
-        if (p.classes[p.lessons[m.parts[part].lesson].classIndex].shift == s) demand += m.parts[part].periods;
+        if (p.classes[p.lessons[m.parts[part].lesson].classIndex].shift != s) continue;
+        demand += m.parts[part].periods - (part < static_cast<int>(leaveOut.size()) ? leaveOut[part] : 0);
       }
       total += std::max(0, demand - p.rooms[r].capacity * m.days * static_cast<int>(p.shifts[s].periods.size()));
     }

@@ -31,6 +31,7 @@ struct LowerBound {
 
 // Room periods that must be held outside their room at least: per room and shift, the
 // room periods wanted beyond the room's capacity times the shift's periods.
-[[nodiscard]] int outsideBound(const Model& model);
+// `leaveOut[part]`: periods of a part not placed at all, which need no room.
+[[nodiscard]] int outsideBound(const Model& model, const std::vector<int>& leaveOut = {});
 
 }  // namespace quorvel::solver

@@ -36,10 +36,16 @@ class Stop : public CaDiCaL::Terminator {
 }  // namespace
 
 std::optional<std::vector<Block>> completeInRooms(const Model& m, const std::vector<Block>& start, Monitor& monitor,
-                                                  int conflicts) {
+                                                  int conflicts, const std::vector<int>& leaveOut) {
   const Problem& p = *m.problem;
   const int days = m.days;
   const int partCount = static_cast<int>(m.parts.size());
+  // The periods each part must have in the timetable asked for.
+  std::vector<int> wanted(static_cast<std::size_t>(partCount));
+  for (int part = 0; part < partCount; ++part) {
+    const int out = part < static_cast<int>(leaveOut.size()) ? leaveOut[part] : 0;
+    wanted[part] = std::max(0, m.parts[part].periods - out);
+  }
   int stride = 0;
   for (const ProblemShift& s : p.shifts) stride = std::max(stride, static_cast<int>(s.periods.size()));
   auto at = [&](int part, int d, int q) { return (static_cast<std::size_t>(part) * days + d) * stride + q; };
@@ -82,7 +88,7 @@ std::optional<std::vector<Block>> completeInRooms(const Model& m, const std::vec
         for (int i = 0; i < b.length; ++i) hinted.push_back(b.day * periods + b.period + i);
       }
       std::sort(hinted.begin(), hinted.end());
-      for (int k = 0; k < m.parts[part].periods && next < week; ++k, ++next) {
+      for (int k = 0; k < wanted[part] && next < week; ++k, ++next) {
         f.addClause({x[at(part, next / periods, next % periods)]});
         if (k < static_cast<int>(hinted.size()) && !used[hinted[k]]) {
           moveTo[hinted[k]] = next;
@@ -116,7 +122,7 @@ std::optional<std::vector<Block>> completeInRooms(const Model& m, const std::vec
     atSlot.assign(static_cast<std::size_t>(days) * m.slotsPerDay, {});
     int demand = 0;
     for (int part : parts) {
-      demand += m.parts[part].periods;
+      demand += wanted[part];
       const int lesson = m.parts[part].lesson;
       const int offset = p.shiftOf(p.lessons[lesson]).offset;
       for (int d = 0; d < days; ++d) {
@@ -191,7 +197,7 @@ std::optional<std::vector<Block>> completeInRooms(const Model& m, const std::vec
   }
   for (int part = 0; part < partCount; ++part) {
     const int lesson = m.parts[part].lesson;
-    const int periods = m.parts[part].periods;
+    const int periods = wanted[part];
     std::vector<int> all;
     for (int d = 0; d < days; ++d) {
       for (int q = 0; q < m.shiftPeriods(lesson); ++q) {
@@ -199,6 +205,10 @@ std::optional<std::vector<Block>> completeInRooms(const Model& m, const std::vec
       }
     }
     if (static_cast<int>(all.size()) < periods) return std::nullopt;  // can never be complete
+    if (periods == 0) {
+      for (int v : all) f.addClause({-v});
+      continue;
+    }
     std::vector<int> atLeast = totalizer(f, all, periods + 1);
     f.addClause({atLeast[periods - 1]});
     if (static_cast<int>(atLeast.size()) > periods) f.addClause({-atLeast[periods]});

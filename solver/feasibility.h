@@ -22,8 +22,10 @@
 namespace quorvel::solver {
 
 // Blocks of single periods with the pins of `start` kept; nothing when the conflict budget
-// runs out, the monitor stops, or no such timetable exists.
+// runs out, the monitor stops, or no such timetable exists. `leaveOut[part]`: periods of the
+// part left without a place on purpose (where the school has more than fits), none if empty.
 [[nodiscard]] std::optional<std::vector<Block>> completeInRooms(const Model& model, const std::vector<Block>& start,
-                                                               Monitor& monitor, int conflicts);
+                                                               Monitor& monitor, int conflicts,
+                                                               const std::vector<int>& leaveOut = {});
 
 }  // namespace quorvel::solver

@@ -15,6 +15,8 @@
 namespace quorvel::solver {
 namespace {
 
+constexpr int kLeaveOutTries = 4;  // choices of the periods to leave out, asked one by one
+
 std::string coreMessage(const Model& m, const std::vector<int>& lessons) {
   const Problem& p = *m.problem;
   std::set<std::string> teachers, classes, rooms;
@@ -263,6 +265,62 @@ struct Search {
   }
 };
 
+// Which periods to leave without a place when counts prove a shortfall: each short group
+// (a teacher or class with more periods than it can have) gives up its shortfall, taken
+// first from parts whose special room is asked for more than it holds in their shift, so
+// that the same period relieves the room too. One choice per leading candidate of the
+// first group, at most `tries`, each leaving every room within its capacity.
+std::vector<std::vector<int>> leaveOutChoices(const Model& m, const LowerBound& bound, int tries) {
+  const Problem& p = *m.problem;
+  const int partCount = static_cast<int>(m.parts.size());
+  const std::size_t shifts = p.shifts.size();
+  auto shiftOf = [&](int part) { return p.classes[p.lessons[m.parts[part].lesson].classIndex].shift; };
+  std::vector<int> excess(p.rooms.size() * shifts, 0);  // room periods beyond capacity, per shift
+  for (std::size_t r = 0; r < p.rooms.size(); ++r) {
+    for (int part : m.partsOfRoom[r]) excess[r * shifts + shiftOf(part)] += m.parts[part].periods;
+    for (std::size_t sh = 0; sh < shifts; ++sh) {
+      excess[r * shifts + sh] -= p.rooms[r].capacity * m.days * static_cast<int>(p.shifts[sh].periods.size());
+    }
+  }
+  auto relieves = [&](int part) {
+    if (!m.parts[part].inRoom) return false;
+    const int room = p.subjects[p.lessons[m.parts[part].lesson].subject].room;
+    return excess[static_cast<std::size_t>(room) * shifts + shiftOf(part)] > 0;
+  };
+  std::vector<std::vector<int>> ranked;
+  for (const ShortGroup& g : bound.groups) {
+    std::vector<int> parts;
+    for (int l : g.lessons) {
+      for (int part : m.partsOfLesson[l]) {
+        if (m.parts[part].periods > 0) parts.push_back(part);
+      }
+    }
+    std::stable_sort(parts.begin(), parts.end(), [&](int a, int b) { return relieves(a) && !relieves(b); });
+    ranked.push_back(std::move(parts));
+  }
+  std::vector<std::vector<int>> choices;
+  if (ranked.empty() || ranked[0].empty()) return choices;
+  for (std::size_t lead = 0; lead < ranked[0].size() && static_cast<int>(choices.size()) < tries; ++lead) {
+    std::vector<int> leaveOut(static_cast<std::size_t>(partCount), 0);
+    bool enough = true;
+    for (std::size_t gi = 0; gi < ranked.size(); ++gi) {
+      int needed = bound.groups[gi].shortfall;
+      const std::vector<int>& parts = ranked[gi];
+      const std::size_t first = gi == 0 ? lead : 0;
+      for (std::size_t k = 0; k < parts.size() && needed > 0; ++k) {
+        const int part = parts[(first + k) % parts.size()];
+        const int take = std::min(needed, m.parts[part].periods - leaveOut[part]);
+        leaveOut[part] += take;
+        needed -= take;
+      }
+      enough = enough && needed == 0;
+    }
+    if (!enough || outsideBound(m, leaveOut) > 0) continue;
+    if (std::find(choices.begin(), choices.end(), leaveOut) == choices.end()) choices.push_back(std::move(leaveOut));
+  }
+  return choices;
+}
+
 }  // namespace
 
 bool worthBuilding(const Model& model, const Tunables& tunables, std::int64_t limitMs) {
@@ -303,6 +361,23 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& heuristicBlo
       heuristic = softProfile(model, start);
       monitor.setBestUnplaced(heuristic.unplaced);
       monitor.setBestOutside(heuristic.outside);
+    }
+  }
+  // Short by a count: with the periods to leave out chosen, the hard rules alone, asked
+  // directly, often place everything else, every room period in its room.
+  if (bound.total > 0 && (heuristic.unplaced > bound.total || heuristic.outside > 0) && !monitor.shouldStop()) {
+    for (const std::vector<int>& leaveOut : leaveOutChoices(model, bound, kLeaveOutTries)) {
+      if (monitor.shouldStop()) break;
+      monitor.cpsat(0);
+      std::optional<std::vector<Block>> rest =
+          completeInRooms(model, start, monitor, tunables.proofConflicts / kLeaveOutTries, leaveOut);
+      if (!rest) continue;
+      start = std::move(*rest);
+      completed = true;
+      heuristic = softProfile(model, start);
+      monitor.setBestUnplaced(heuristic.unplaced);
+      monitor.setBestOutside(heuristic.outside);
+      break;
     }
   }
   if (monitor.shouldStop()) {
@@ -367,7 +442,9 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& heuristicBlo
     }
   }
   std::vector<Search::Goal> goals = {
-      {"outside", &s.sat.outsideLiterals(), [](const SoftProfile& f) { return f.outside; }, outsideBound(model), {}},
+      // Each period left out may relieve one full room by one.
+      {"outside", &s.sat.outsideLiterals(), [](const SoftProfile& f) { return f.outside; },
+       std::max(0, outsideBound(model) - s.unplaced), {}},
       {"gaps", &s.sat.gapLiterals(), [](const SoftProfile& f) { return f.gaps; }, 0, {}},
       {"doubles", &s.sat.doubleLiterals(), [](const SoftProfile& f) { return f.missingDoubles; }, 0, {}},
       {"comfort", &s.sat.comfortLiterals(), [](const SoftProfile& f) { return f.comfort; }, 0, {}},
