@@ -3,11 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <numeric>
-#include <random>
-#include <set>
-#include <tuple>
 #include <utility>
 
 #include "solver/feasibility.h"
@@ -117,47 +112,10 @@ TEST(CompleteInRooms, KeepsPinnedPeriodsWhereThePeriodsAreNotAlike) {
   EXPECT_TRUE(naiveCheck(*p, toPlacements(model, *blocks)).empty());
 }
 
-// n classes, teachers and rooms of one place busy in every period of five days of six,
-// from a hidden timetable that pairs them by random permutations in each period. `extra`:
-// one period of class 0 moves to a teacher and a room already fully booked (both get 31).
-TestProblem bookedSchool(int n, unsigned seed, bool extra) {
-  TestProblem t(5);
-  t.shift("m", 6).setting("maxPerDayDefault", 6).setting("teacherMaxPerDay", 6).setting("teacherMaxPerWeek", 31);
-  std::map<std::tuple<int, int, int>, int> meetings;
-  std::mt19937 draw(seed);
-  std::vector<int> teachers(n), rooms(n);
-  for (int slot = 0; slot < 30; ++slot) {
-    std::iota(teachers.begin(), teachers.end(), 0);
-    std::iota(rooms.begin(), rooms.end(), 0);
-    std::shuffle(teachers.begin(), teachers.end(), draw);
-    std::shuffle(rooms.begin(), rooms.end(), draw);
-    for (int c = 0; c < n; ++c) ++meetings[{c, teachers[c], rooms[c]}];
-  }
-  if (extra) {
-    auto first = meetings.begin();
-    const auto [c, teacher, room] = first->first;
-    if (--first->second == 0) meetings.erase(first);
-    ++meetings[{c, (teacher + 1) % n, (room + 1) % n}];
-  }
-  for (int i = 0; i < n; ++i) {
-    std::string k = std::to_string(i);
-    t.klass("c" + k, "m").teacher("t" + k).room("r" + k);
-  }
-  std::set<std::pair<int, int>> subjects;
-  for (const auto& [meeting, periods] : meetings) {
-    const auto [c, teacher, room] = meeting;
-    std::string subject = "s" + std::to_string(teacher) + "-" + std::to_string(room);
-    if (subjects.insert({teacher, room}).second) t.subject(subject, false, "r" + std::to_string(room), 6);
-    t.lesson("c" + std::to_string(c) + "-" + subject, "c" + std::to_string(c), subject, "t" + std::to_string(teacher),
-             periods);
-  }
-  return t;
-}
-
 TEST(CompleteInRooms, OnePeriodTooManyIsLeftOutWhereItAlsoRelievesTheFullRoom) {
   // A teacher and a room get 31 periods of 30: one period stays out, and when it is one of
   // that teacher's in that room nothing has to be held outside its room.
-  Result<Problem> p = parseProblem(bookedSchool(7, 3, true).setting("timeLimit", 10).text());
+  Result<Problem> p = parseProblem(testing::fullyBookedSchool(7, 3, true).setting("timeLimit", 10).text());
   ASSERT_TRUE(p) << p.error();
   Monitor monitor("", p->timeLimitSeconds, nullptr);
   Outcome o = solveProblem(*p, monitor, defaultTunables());

@@ -69,6 +69,11 @@ class SatModel final : public ClauseSink {
   // the solver see at once what it would otherwise learn one conflict at a time.
   int allPlaced() const { return allPlaced_; }
   int roomsKept() const { return roomsKept_; }
+  // The variable that puts the part in that period, in its room or outside it; 0 where it
+  // can never be.
+  int periodLiteral(int part, int day, int period, bool outside) const {
+    return outside ? o(part, day, period) : x(part, day, period);
+  }
   const std::vector<int>& gapLiterals() const { return gaps_; }
   const std::vector<int>& doubleLiterals() const { return doubles_; }
   const std::vector<int>& comfortLiterals() const { return comfort_; }

@@ -53,9 +53,33 @@ struct Search {
   std::vector<Block> current;
   int unplaced = 0;
   int relaxRounds = 0;
+  Rng rng;
+  int hoodSize = 2;  // classes set free in a neighbourhood call; adapts to the answers
+  std::vector<std::vector<int>> neighboursOf;  // per class, the classes sharing one of its teachers
 
   Search(const Model& m, const Tunables& t, Monitor& mon, const std::vector<Block>& start)
-      : model(m), tunables(t), monitor(mon), sat(m, pinsOf(start), [&mon] { return mon.shouldStop(); }), current(start) {}
+      : model(m),
+        tunables(t),
+        monitor(mon),
+        sat(m, pinsOf(start), [&mon] { return mon.shouldStop(); }),
+        current(start),
+        rng(static_cast<std::uint64_t>(m.problem->seed) * 0x9E3779B97F4A7C15ULL + 17) {
+    const Problem& p = *m.problem;
+    neighboursOf.resize(p.classes.size());
+    for (const std::vector<int>& lessons : m.lessonsOfTeacher) {
+      std::set<int> classes;
+      for (int l : lessons) classes.insert(p.lessons[l].classIndex);
+      for (int a : classes) {
+        for (int b : classes) {
+          if (a != b) neighboursOf[a].push_back(b);
+        }
+      }
+    }
+    for (std::vector<int>& n : neighboursOf) {
+      std::sort(n.begin(), n.end());
+      n.erase(std::unique(n.begin(), n.end()), n.end());
+    }
+  }
 
   static std::vector<Block> pinsOf(const std::vector<Block>& blocks) {
     std::vector<Block> pins;
@@ -263,6 +287,68 @@ struct Search {
     }
     return Tightened::kProven;
   }
+
+  // Classes the goal has something to gain in, as the current timetable stands.
+  std::vector<int> concernedClasses(const Goal& g) const {
+    const Problem& p = *model.problem;
+    std::vector<std::vector<Block>> ofClass(p.classes.size());
+    for (const Block& b : current) ofClass[p.lessons[model.parts[b.part].lesson].classIndex].push_back(b);
+    std::vector<int> classes;
+    for (int c = 0; c < static_cast<int>(p.classes.size()); ++c) {
+      if (g.measure(softProfile(model, ofClass[c])) > 0) classes.push_back(c);
+    }
+    return classes;
+  }
+
+  // Large neighbourhood search: every class but a few keeps its timetable (assumed), and the
+  // goal is asked one below its value under `bounds`. One class is drawn among those the
+  // goal concerns, others among the classes sharing a teacher with those taken. A small
+  // call answers in few conflicts where one over the whole school would not; the number of
+  // classes set free grows when a neighbourhood has nothing better and shrinks when calls
+  // run out of conflicts. Spends about `conflicts` in calls of at most `perCall`.
+  // Returns false when the monitor stopped the search.
+  bool neighbourhoods(Goal& g, const std::vector<int>& bounds, std::int64_t conflicts, int perCall) {
+    const Problem& p = *model.problem;
+    const int classCount = static_cast<int>(p.classes.size());
+    const std::int64_t until = sat.conflicts() + conflicts;
+    std::vector<int> concerned = concernedClasses(g);
+    while (sat.conflicts() < until && !concerned.empty()) {
+      if (monitor.shouldStop()) return false;
+      const int value = g.measure(softProfile(model, current));
+      if (value <= g.floor || g.atMost.empty() || value > static_cast<int>(g.atMost.size())) return true;
+      std::vector<char> free(static_cast<std::size_t>(classCount), 0);
+      std::vector<int> taken{concerned[rng.below(static_cast<int>(concerned.size()))]};
+      free[taken[0]] = 1;
+      for (int tries = 0; static_cast<int>(taken.size()) < std::min(hoodSize, classCount) && tries < 8 * classCount;
+           ++tries) {
+        const std::vector<int>& near = neighboursOf[taken[rng.below(static_cast<int>(taken.size()))]];
+        int c = near.empty() ? rng.below(classCount) : near[rng.below(static_cast<int>(near.size()))];
+        if (!free[c]) {
+          free[c] = 1;
+          taken.push_back(c);
+        }
+      }
+      std::vector<int> assumptions = bounds;
+      assumptions.push_back(-g.atMost[value - 1]);
+      for (const Block& b : current) {
+        if (free[p.lessons[model.parts[b.part].lesson].classIndex]) continue;
+        for (int i = 0; i < b.length; ++i) {
+          if (int lit = sat.periodLiteral(b.part, b.day, b.period + i, b.outside)) assumptions.push_back(lit);
+        }
+      }
+      const int status = solve(assumptions, perCall, "neighbourhood");
+      if (status == 10) {
+        found();
+        concerned = concernedClasses(g);
+      } else if (status == 20) {
+        hoodSize = std::min(classCount, hoodSize + 1);
+      } else {
+        if (monitor.shouldStop()) return false;
+        hoodSize = std::max(2, hoodSize - 1);
+      }
+    }
+    return true;
+  }
 };
 
 // Which periods to leave without a place when counts prove a shortfall: each short group
@@ -461,38 +547,55 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& heuristicBlo
       going = false;
     }
   }
-  // Rounds over the goals not yet settled, local search between two goals, until each is
-  // proven, a round brings nothing, or the limit comes. The first round ranks them (each bound only by those
-  // before it); later rounds, with twice the conflicts each time, keep every other goal
-  // at its value, so a round never trades one goal for another.
-  int conflicts = s.stallBudget();
+  // Rounds over the goals not yet settled until each is proven or the limit comes: local
+  // search, then a call over the whole school with the goal one step below its value, then
+  // neighbourhood calls, each goal bounded by those before it only (the goals are ranked).
+  // A goal proven stays so while those before it keep their values; a goal that changes
+  // opens again the ones after it. Each round gives the calls twice the conflicts of the
+  // last, up to a cap, so the run spends its limit while something may still be gained and
+  // ends early only on a proof.
+  auto measures = [&](const SoftProfile& f) {
+    std::vector<int> v;
+    for (const Search::Goal& g : goals) v.push_back(g.measure(f));
+    return v;
+  };
+  auto reopenAfter = [&](const std::vector<int>& before) {
+    const std::vector<int> now = measures(softProfile(model, s.current));
+    for (std::size_t i = 0; i < goals.size(); ++i) {
+      if (now[i] == before[i]) continue;
+      for (std::size_t j = i + 1; j < goals.size(); ++j) goals[j].proven = false;
+      return;
+    }
+  };
+  const int firstConflicts = s.stallBudget();
+  int conflicts = firstConflicts;
   for (int round = 0; going; ++round) {
-    const SoftProfile before = softProfile(model, s.current);
     bool open = false;
     for (std::size_t k = 0; k < goals.size() && going; ++k) {
       Search::Goal& g = goals[k];
       if (g.proven) continue;
-      s.relax(round == 0 ? static_cast<int>(k) : static_cast<int>(goals.size()));
+      std::vector<int> before = measures(softProfile(model, s.current));
+      s.relax(static_cast<int>(k));
+      reopenAfter(before);
       std::vector<int> bounds = fixedBounds;
-      for (std::size_t j = 0; j < goals.size(); ++j) {
-        if (j == k || (round == 0 && j > k)) continue;
+      for (std::size_t j = 0; j < k; ++j) {
         for (int lit : s.boundOf(goals[j])) bounds.push_back(lit);
       }
+      before = measures(softProfile(model, s.current));
       Search::Tightened t = s.improve(g, bounds, conflicts);
       going = t != Search::Tightened::kStopped;
       g.proven = t == Search::Tightened::kProven;
+      if (going && !g.proven && !g.atMost.empty()) {
+        going = s.neighbourhoods(g, bounds, conflicts, std::max(200, firstConflicts / 8));
+      }
+      reopenAfter(before);
       open = open || !g.proven;
     }
-    if (going) s.relax(static_cast<int>(goals.size()));
     if (!open) {
       s.out.settled = true;
       break;
     }
-    // A whole round that found nothing better ends the search: the next, with twice the
-    // conflicts, rarely does, and a run that ends by itself is the same run on every
-    // machine. The limit is spent while the rounds keep paying.
-    if (round > 0 && !(softProfile(model, s.current) < before)) break;
-    conflicts = conflicts > (1 << 28) ? conflicts : conflicts * 2;
+    conflicts = std::min(conflicts * 2, firstConflicts * 64);
   }
 
   s.out.minimumUnplaced = s.unplaced;

@@ -204,5 +204,34 @@ TEST(Solve, StopFileEndsTheSearchWithTheBestTimetableSoFar) {
   EXPECT_NE(o.status, "error");
 }
 
+TEST(Solve, ARunEndsBeforeItsLimitOnlyOnAProofAndItsLastLineSaysSo) {
+  // The small school's goals are all proven within moments. On the fully booked one some
+  // goal may stay open: then the run goes on improving until its limit.
+  struct Case {
+    const char* name;
+    TestProblem school;
+    bool settles;  // known to end early
+  };
+  const Case cases[] = {
+      {"small school", smallSchool(), true},
+      {"fully booked", testing::fullyBookedSchool(6, 2).setting("timeLimit", 15), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result<Problem> p = parseProblem(c.school.text());
+    ASSERT_TRUE(p) << p.error();
+    std::string last;
+    Monitor monitor("", p->timeLimitSeconds, [&](const std::string& line) {
+      if (!line.empty() && line[0] == '{') last = line;
+    });
+    Outcome o = solveProblem(*p, monitor, defaultTunables());
+    EXPECT_TRUE(naiveCheck(*p, o.placements).empty());
+    const bool settled = nlohmann::json::parse(last, nullptr, false).value("settled", false);
+    const bool early = monitor.elapsedMs() < monitor.deadlineMs();
+    if (c.settles) EXPECT_TRUE(settled) << last;
+    EXPECT_EQ(early, settled) << last << " after " << monitor.elapsedMs() << " ms";
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::solver

@@ -8,8 +8,15 @@
 //   std::string text = t.text();
 #pragma once
 
+#include <algorithm>
+#include <map>
+#include <numeric>
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -84,5 +91,42 @@ class TestProblem {
  private:
   nlohmann::json j_;
 };
+
+// n classes, teachers and rooms of one place busy in every period of five days of six,
+// from a hidden timetable that pairs them by random permutations in each period. `extra`:
+// one period of class 0 moves to a teacher and a room already fully booked (both get 31).
+inline TestProblem fullyBookedSchool(int n, unsigned seed, bool extra = false) {
+  TestProblem t(5);
+  t.shift("m", 6).setting("maxPerDayDefault", 6).setting("teacherMaxPerDay", 6).setting("teacherMaxPerWeek", 31);
+  std::map<std::tuple<int, int, int>, int> meetings;
+  std::mt19937 draw(seed);
+  std::vector<int> teachers(n), rooms(n);
+  for (int slot = 0; slot < 30; ++slot) {
+    std::iota(teachers.begin(), teachers.end(), 0);
+    std::iota(rooms.begin(), rooms.end(), 0);
+    std::shuffle(teachers.begin(), teachers.end(), draw);
+    std::shuffle(rooms.begin(), rooms.end(), draw);
+    for (int c = 0; c < n; ++c) ++meetings[{c, teachers[c], rooms[c]}];
+  }
+  if (extra) {
+    auto first = meetings.begin();
+    const auto [c, teacher, room] = first->first;
+    if (--first->second == 0) meetings.erase(first);
+    ++meetings[{c, (teacher + 1) % n, (room + 1) % n}];
+  }
+  for (int i = 0; i < n; ++i) {
+    std::string k = std::to_string(i);
+    t.klass("c" + k, "m").teacher("t" + k).room("r" + k);
+  }
+  std::set<std::pair<int, int>> subjects;
+  for (const auto& [meeting, periods] : meetings) {
+    const auto [c, teacher, room] = meeting;
+    std::string subject = "s" + std::to_string(teacher) + "-" + std::to_string(room);
+    if (subjects.insert({teacher, room}).second) t.subject(subject, false, "r" + std::to_string(room), 6);
+    t.lesson("c" + std::to_string(c) + "-" + subject, "c" + std::to_string(c), subject, "t" + std::to_string(teacher),
+             periods);
+  }
+  return t;
+}
 
 }  // namespace quorvel::solver::testing
