@@ -49,6 +49,7 @@ struct Row {
   double firstComplete = -1, total = 0;
   long gaps = 0, doubles = 0, doublesWanted = 0;
   bool proven = false;
+  bool settled = false;  // the run ended early: nothing left to improve, proven
   std::size_t conflicts = 0;
   std::string status;
   std::vector<std::string> reasons, issues;
@@ -101,6 +102,7 @@ Row solveOne(const std::string& key, std::uint64_t seed, double timeLimit, const
     if (!line.is_object()) continue;
     const double now = std::chrono::duration<double>(Clock::now() - start).count();
     reportsOutside = reportsOutside || line.contains("outside");
+    row.settled = row.settled || line.value("settled", false);
     if (line.value("unplaced", -1) != 0) continue;
     if (nothingUnplaced < 0) nothingUnplaced = now;
     if (allInRooms < 0 && line.value("outside", -1) == 0) allInRooms = now;
@@ -191,14 +193,14 @@ bool readSeeds(const std::string& text, std::vector<std::uint64_t>& seeds) {
 
 void printRows(const std::vector<Row>& rows) {
   std::cout << "| school | seed | classes | teachers | lessons | periods | placed | unplaced | outside room | first complete (s) "
-               "| total (s) | class gaps | doubles honoured | proven | conflicts |\n";
-  std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+               "| total (s) | class gaps | doubles honoured | proven | settled | conflicts |\n";
+  std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (const Row& r : rows) {
     std::cout << "| " << r.key << " | " << r.seed << " | " << r.classes << " | " << r.teachers << " | " << r.lessons
               << " | " << r.periods << " | " << r.placed << " | " << r.unplaced << " | " << r.outside << " | "
               << (r.firstComplete >= 0 ? fixed(r.firstComplete, 2) : "—") << " | " << fixed(r.total, 1) << " | "
               << r.gaps << " | " << r.doubles << "/" << r.doublesWanted << " | " << (r.proven ? "yes" : "no") << " | "
-              << r.conflicts << " |\n";
+              << (r.settled ? "yes" : "no") << " | " << r.conflicts << " |\n";
   }
 }
 
@@ -206,11 +208,11 @@ void printRows(const std::vector<Row>& rows) {
 // room, and medians over the seeds with their range.
 void printSummary(const std::vector<std::string>& keys, const std::vector<Row>& rows) {
   std::cout << "| school | runs | complete | first complete (s) | total (s) | unplaced | outside room | class gaps "
-               "| doubles honoured (%) | proven | conflicts |\n";
-  std::cout << "|---|---|---|---|---|---|---|---|---|---|---|\n";
+               "| doubles honoured (%) | proven | settled | conflicts |\n";
+  std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (const std::string& key : keys) {
     std::vector<double> first, total, unplaced, outside, gaps, doubles;
-    int runs = 0, complete = 0, proven = 0;
+    int runs = 0, complete = 0, proven = 0, settled = 0;
     std::size_t conflicts = 0;
     for (const Row& r : rows) {
       if (r.key != key) continue;
@@ -223,11 +225,13 @@ void printSummary(const std::vector<std::string>& keys, const std::vector<Row>& 
       gaps.push_back(static_cast<double>(r.gaps));
       if (r.doublesWanted > 0) doubles.push_back(100.0 * static_cast<double>(r.doubles) / static_cast<double>(r.doublesWanted));
       proven += r.proven ? 1 : 0;
+      settled += r.settled ? 1 : 0;
       conflicts += r.conflicts;
     }
     std::cout << "| " << key << " | " << runs << " | " << complete << "/" << runs << " | " << spread(first, 2) << " | "
               << spread(total, 1) << " | " << spread(unplaced, 0) << " | " << spread(outside, 0) << " | "
-              << spread(gaps, 0) << " | " << spread(doubles, 0) << " | " << proven << "/" << runs << " | " << conflicts
+              << spread(gaps, 0) << " | " << spread(doubles, 0) << " | " << proven << "/" << runs << " | " << settled << "/"
+              << runs << " | " << conflicts
               << " |\n";
   }
 }
