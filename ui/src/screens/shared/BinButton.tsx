@@ -1,9 +1,11 @@
 // The red bin at the end of a deletable row. Props: `label` (accessible name, also the
 // tooltip unless `tooltip` is given), `onClick`, `disabled`, `tooltip`, `size`.
-// The tooltip is the browser's own title: a table of a few hundred rows then builds no
-// floating tooltip per row.
-import { ActionIcon } from '@mantine/core';
+// The tooltip is the browser's own title, and the button is drawn from plain elements with
+// the look of Mantine's subtle red ActionIcon: a table of a few hundred rows then builds no
+// floating tooltip and no Mantine component per row.
+import { ActionIcon, UnstyledButton } from '@mantine/core';
 import { IconTrash } from '@tabler/icons-react';
+import type { CSSProperties } from 'react';
 
 export interface BinButtonProps {
   label: string;
@@ -13,13 +15,40 @@ export interface BinButtonProps {
   size?: 'xs' | 'sm' | 'md';
 }
 
+const ROOT = `mantine-focus-auto mantine-active ${ActionIcon.classes.root} ${UnstyledButton.classes.root}`;
+
+const COLOURS = {
+  '--ai-bg': 'transparent',
+  '--ai-hover': 'var(--mantine-color-red-light-hover)',
+  '--ai-color': 'var(--mantine-color-red-light-color)',
+  '--ai-bd': 'calc(0.0625rem * var(--mantine-scale)) solid transparent',
+};
+
+const STYLES = {
+  xs: { ...COLOURS, '--ai-size': 'var(--ai-size-xs)' } as CSSProperties,
+  sm: { ...COLOURS, '--ai-size': 'var(--ai-size-sm)' } as CSSProperties,
+  md: { ...COLOURS, '--ai-size': 'var(--ai-size-md)' } as CSSProperties,
+};
+
 export function BinButton({ label, onClick, disabled, tooltip, size = 'md' }: BinButtonProps) {
   return (
     // A disabled button gets no pointer events; the wrapper keeps its tooltip.
     <span style={{ display: 'inline-flex' }} title={tooltip ?? label}>
-      <ActionIcon variant="subtle" color="red" size={size} aria-label={label} disabled={disabled} onClick={onClick}>
-        <IconTrash size={size === 'xs' ? 14 : 17} stroke={1.6} />
-      </ActionIcon>
+      <button
+        type="button"
+        className={ROOT}
+        data-variant="subtle"
+        data-size={size}
+        data-disabled={disabled || undefined}
+        disabled={disabled}
+        style={STYLES[size]}
+        aria-label={label}
+        onClick={onClick}
+      >
+        <span className={ActionIcon.classes.icon}>
+          <IconTrash size={size === 'xs' ? 14 : 17} stroke={1.6} />
+        </span>
+      </button>
     </span>
   );
 }

@@ -3,9 +3,12 @@
 // that differs from `value`, or released the picker or a swatch while the box is not being
 // typed in. An invalid text brings `value` back; Escape too.
 //
-// Props: `value`, `onCommit`, `label`, `aria-label`, `width`, `size`.
-import { ColorInput, type ColorInputProps } from '@mantine/core';
-import { useRef } from 'react';
+// Props: `value`, `onCommit`, `label`, `aria-label`, `width`, `size`, `lazy`.
+// `lazy` (for tables): the field is a plain box with the colour's swatch until the user clicks
+// or tabs into it, and only then becomes the real picker, focused, with its dropdown.
+import { ColorInput, ColorSwatch, type ColorInputProps } from '@mantine/core';
+import { useRef, useState, type CSSProperties } from 'react';
+import { PlainInput, type PlainSize } from './PlainInput';
 import { useDraft } from './useDraft';
 
 const HEX = /^#[0-9a-fA-F]{6}$/;
@@ -14,9 +17,58 @@ export interface ColourFieldProps extends Omit<ColorInputProps, 'value' | 'onCha
   value: string;
   onCommit(hex: string): void;
   width?: number | string;
+  lazy?: boolean;
 }
 
-export function ColourField({ value, onCommit, width, style, ...rest }: ColourFieldProps) {
+export function ColourField({ lazy, ...props }: ColourFieldProps) {
+  const [active, setActive] = useState(false);
+  if (!lazy || active) {
+    return <RealColourField {...props} autoFocus={active || props.autoFocus} onLeave={() => setActive(false)} />;
+  }
+  const size: PlainSize = props.size === 'xs' ? 'xs' : 'sm';
+  return (
+    <PlainInput
+      size={size}
+      aria-label={props['aria-label']}
+      disabled={props.disabled}
+      value={props.value}
+      readOnly
+      width={props.width}
+      style={props.style as CSSProperties | undefined}
+      spellCheck={false}
+      autoComplete="off"
+      leftSection={<Swatch colour={props.value} size={size} />}
+      onFocus={() => setActive(true)}
+    />
+  );
+}
+
+const PREVIEW_SIZE: Record<PlainSize, string> = {
+  xs: 'calc(1rem * var(--mantine-scale))',
+  sm: 'calc(1.125rem * var(--mantine-scale))',
+};
+
+/** The colour preview at the left of the box, as the real picker draws it. */
+function Swatch({ colour, size }: { colour: string; size: PlainSize }) {
+  const swatch = ColorSwatch.classes;
+  return (
+    <div className={swatch.root} style={{ '--cs-size': PREVIEW_SIZE[size] } as CSSProperties}>
+      <span className={swatch.alphaOverlay} />
+      <span className={swatch.shadowOverlay} />
+      <span className={swatch.colorOverlay} style={{ backgroundColor: colour }} />
+      <span className={swatch.childrenOverlay} />
+    </div>
+  );
+}
+
+function RealColourField({
+  value,
+  onCommit,
+  width,
+  style,
+  onLeave,
+  ...rest
+}: Omit<ColourFieldProps, 'lazy'> & { onLeave(): void }) {
   const input = useRef<HTMLInputElement | null>(null);
   const commit = (text: string) => {
     if (HEX.test(text) && text.toLowerCase() !== value.toLowerCase()) onCommit(text.toLowerCase());
@@ -36,7 +88,10 @@ export function ColourField({ value, onCommit, width, style, ...rest }: ColourFi
       onChangeEnd={(hex) => {
         if (document.activeElement !== input.current) commit(hex);
       }}
-      onBlur={field.onBlur}
+      onBlur={() => {
+        field.onBlur();
+        onLeave();
+      }}
       onKeyDown={field.onKeyDown}
     />
   );

@@ -9,11 +9,14 @@
 // of what is stored are the core's.
 //
 // Other props: `label`, `aria-label`, `placeholder`, `description`, `maxLength`, `width`,
-// `size`, `disabled`, `rightSection`, `data-*`.
+// `size`, `disabled`, `rightSection`, `data-*`. Without a label, description or sections the
+// field is drawn from plain elements (PlainInput), so that tables of many fields stay quick.
 //
 //   <TextField aria-label="Código" value={s.code} rule={required}
 //              onCommit={(code) => apply({ type: 'subject.set', id: s.id, field: 'code', value: code })} />
 import { TextInput, type TextInputProps } from '@mantine/core';
+import type { CSSProperties, KeyboardEvent } from 'react';
+import { PlainInput, plainProps, type PlainInputProps, type PlainSize } from './PlainInput';
 import { useDraft } from './useDraft';
 
 export interface TextFieldProps
@@ -32,21 +35,39 @@ export function TextField({ value, onCommit, rule, typing, width, onKeyDown, sty
   });
   const message = field.draft !== null && rule ? rule(field.draft) : null;
 
+  const shown = field.draft ?? value;
+  const change = (event: { currentTarget: HTMLInputElement }) => {
+    const text = event.currentTarget.value;
+    field.type(typing ? typing(text) : text);
+  };
+  const keyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    field.onKeyDown(event);
+    onKeyDown?.(event);
+  };
+  if (plainProps(rest)) {
+    return (
+      <PlainInput
+        {...(rest as Omit<PlainInputProps, 'size'>)}
+        size={rest.size as PlainSize | undefined}
+        width={width}
+        style={style as CSSProperties | undefined}
+        value={shown}
+        error={message}
+        onChange={change}
+        onBlur={field.onBlur}
+        onKeyDown={keyDown}
+      />
+    );
+  }
   return (
     <TextInput
       {...rest}
       style={width !== undefined ? { width, ...(style as object) } : style}
-      value={field.draft ?? value}
+      value={shown}
       error={message}
-      onChange={(event) => {
-        const text = event.currentTarget.value;
-        field.type(typing ? typing(text) : text);
-      }}
+      onChange={change}
       onBlur={field.onBlur}
-      onKeyDown={(event) => {
-        field.onKeyDown(event);
-        onKeyDown?.(event);
-      }}
+      onKeyDown={keyDown}
     />
   );
 }

@@ -7,12 +7,15 @@
 // not already null, else brings the stored value back; a number is rounded, brought into
 // min..max and stored when it differs; anything else brings the stored value back. Decimal
 // points cannot be typed and there are no step buttons. Escape leaves without committing.
-// The field shows the stored value again whenever it changes (undo, redo).
+// The field shows the stored value again whenever it changes (undo, redo). Without a label,
+// description or styles it is drawn from plain elements (PlainInput).
 //
 //   <WholeNumberField aria-label="Máx./dia" value={s.maxPerDay} min={1} max={10} allowEmpty
 //                     placeholder="padrão" onCommit={(n) => apply({ … value: n })} />
 import { TextInput, type TextInputProps } from '@mantine/core';
+import type { CSSProperties, KeyboardEvent } from 'react';
 import { isDecimalKey, wholeOutcome } from './entries';
+import { PlainInput, plainProps, type PlainInputProps, type PlainSize } from './PlainInput';
 import { useDraft } from './useDraft';
 
 export interface WholeNumberFieldProps
@@ -49,22 +52,43 @@ export function WholeNumberField({
     if ('store' in outcome) onCommit(outcome.store);
   });
 
+  const shown = field.draft ?? stored;
+  const keyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    // No decimals can be typed.
+    if (isDecimalKey(event.key)) event.preventDefault();
+    else field.onKeyDown(event);
+    onKeyDown?.(event);
+  };
+  if (styles === undefined && plainProps(rest)) {
+    return (
+      <PlainInput
+        inputMode="numeric"
+        autoComplete="off"
+        {...(rest as Omit<PlainInputProps, 'size'>)}
+        size={rest.size as PlainSize | undefined}
+        width={width}
+        style={style as CSSProperties | undefined}
+        centred={center}
+        value={shown}
+        onChange={(event) => field.type(event.currentTarget.value)}
+        onBlur={field.onBlur}
+        onKeyDown={keyDown}
+      />
+    );
+  }
   return (
     <TextInput
       inputMode="numeric"
       autoComplete="off"
       {...rest}
       style={width !== undefined ? { width, ...(style as object) } : style}
-      styles={center ? { input: { textAlign: 'center', paddingInline: 4 } } : styles}
-      value={field.draft ?? stored}
+      styles={center ? { input: CENTRED } : styles}
+      value={shown}
       onChange={(event) => field.type(event.currentTarget.value)}
       onBlur={field.onBlur}
-      onKeyDown={(event) => {
-        // No decimals can be typed.
-        if (isDecimalKey(event.key)) event.preventDefault();
-        else field.onKeyDown(event);
-        onKeyDown?.(event);
-      }}
+      onKeyDown={keyDown}
     />
   );
 }
+
+const CENTRED: CSSProperties = { textAlign: 'center', paddingInline: 4 };

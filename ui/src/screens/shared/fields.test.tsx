@@ -1,6 +1,7 @@
 // The commit-on-leave fields as a user works them: typing stores nothing, leaving (or Enter)
 // commits once, Escape and failed rules bring the stored value back, and a stored value that
-// changes elsewhere (undo) shows at once.
+// changes elsewhere (undo) shows at once. The text fields are drawn two ways (a plain input in
+// tables, Mantine's TextInput with a label in panels); both are held to the same behaviour.
 import { MantineProvider } from '@mantine/core';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
@@ -26,7 +27,15 @@ function harness<T>(initial: T) {
   return { commits, Stored, outside: (value: T) => act(() => setOutside(value)) };
 }
 
-function renderText(initial: string, transform = (t: string) => t) {
+/** How a field is named: by aria-label alone (drawn plain) or by a visible label (Mantine's). */
+const NAMINGS = [
+  ['drawn plain', (name: string) => ({ 'aria-label': name })],
+  ['with a label', (name: string) => ({ label: name })],
+] as const;
+
+type Naming = (typeof NAMINGS)[number][1];
+
+function renderNamedText(initial: string, transform = (t: string) => t, naming: Naming = NAMINGS[0][1]) {
   installBrowserStandIns();
   const h = harness(initial);
   render(
@@ -34,7 +43,7 @@ function renderText(initial: string, transform = (t: string) => t) {
       <h.Stored>
         {(value, commit) => (
           // The core's transformation stands in for what the action stores.
-          <TextField aria-label="Nome" value={value} rule={required} onCommit={(t) => commit(transform(t))} />
+          <TextField {...naming('Nome')} value={value} rule={required} onCommit={(t) => commit(transform(t))} />
         )}
       </h.Stored>
       <button type="button">outro</button>
@@ -43,7 +52,9 @@ function renderText(initial: string, transform = (t: string) => t) {
   return { ...h, input: screen.getByRole('textbox', { name: 'Nome' }) as HTMLInputElement };
 }
 
-describe('TextField', () => {
+describe.each(NAMINGS)('TextField %s', (_, naming) => {
+  const renderText = (initial: string, transform?: (t: string) => string) => renderNamedText(initial, transform, naming);
+
   it('stores nothing while typing and commits once when left', () => {
     const { commits, input } = renderText('Escola A');
     fireEvent.focus(input);
@@ -75,6 +86,18 @@ describe('TextField', () => {
     expect(commits).toEqual([]);
     expect(input.value).toBe('Escola A');
     expect(screen.queryByText('Obrigatório')).toBeNull();
+  });
+
+  it('keeps the focus while the message comes and goes, and names the message', () => {
+    const { input } = renderText('Escola A');
+    act(() => input.focus());
+    fireEvent.change(input, { target: { value: '' } });
+    expect(document.activeElement).toBe(input);
+    expect(input.getAttribute('aria-invalid')).toBe('true');
+    expect(document.getElementById(input.getAttribute('aria-describedby') ?? '')?.textContent).toBe('Obrigatório');
+    fireEvent.change(input, { target: { value: 'Escola B' } });
+    expect(document.activeElement).toBe(input);
+    expect(input.getAttribute('aria-invalid')).toBeNull();
   });
 
   it('leaves without committing on Escape', () => {
@@ -111,20 +134,27 @@ describe('TextField', () => {
   });
 });
 
-function renderWhole(initial: number | null, props: { min?: number; max?: number; allowEmpty?: boolean; outside?: 'keep' } = {}) {
+function renderNamedWhole(
+  initial: number | null,
+  props: { min?: number; max?: number; allowEmpty?: boolean; outside?: 'keep' } = {},
+  naming: Naming = NAMINGS[0][1],
+) {
   installBrowserStandIns();
   const h = harness<number | null>(initial);
   render(
     <MantineProvider>
       <h.Stored>
-        {(value, commit) => <WholeNumberField aria-label="Tempos" placeholder="24" value={value} onCommit={commit} {...props} />}
+        {(value, commit) => <WholeNumberField {...naming('Tempos')} placeholder="24" value={value} onCommit={commit} {...props} />}
       </h.Stored>
     </MantineProvider>,
   );
   return { ...h, input: screen.getByRole('textbox', { name: 'Tempos' }) as HTMLInputElement };
 }
 
-describe('WholeNumberField', () => {
+describe.each(NAMINGS)('WholeNumberField %s', (_, naming) => {
+  const renderWhole = (initial: number | null, props: Parameters<typeof renderNamedWhole>[1] = {}) =>
+    renderNamedWhole(initial, props, naming);
+
   it.each([
     // typed, stored before, range, commits, shown after
     ['150', 45, { min: 10, max: 120 }, [120], '120'],
@@ -184,34 +214,51 @@ describe('WholeNumberField', () => {
   });
 });
 
-describe('ColourField', () => {
+describe.each([
+  ['as a picker', false],
+  ['as a plain box until entered', true],
+])('ColourField %s', (_, lazy) => {
   function renderColour(initial: string) {
     installBrowserStandIns();
     const h = harness(initial);
     render(
       <MantineProvider>
-        <h.Stored>{(value, commit) => <ColourField aria-label="Cor" value={value} onCommit={commit} />}</h.Stored>
+        <h.Stored>{(value, commit) => <ColourField lazy={lazy} aria-label="Cor" value={value} onCommit={commit} />}</h.Stored>
       </MantineProvider>,
     );
-    return { ...h, input: screen.getByRole('textbox', { name: 'Cor' }) as HTMLInputElement };
+    const box = () => screen.getByRole('textbox', { name: 'Cor' }) as HTMLInputElement;
+    // Entering the field (Tab or a click) gives the real picker the focus.
+    const enter = () => {
+      act(() => box().focus());
+      expect(document.activeElement).toBe(box());
+      return box();
+    };
+    return { ...h, box, enter };
   }
 
   it('stores a typed colour once, on leaving, not each valid prefix', () => {
     const h = renderColour('#3d1c06');
-    act(() => h.input.focus());
-    for (const text of ['#2', '#22', '#224', '#2244', '#22446', '#224466']) fireEvent.change(h.input, { target: { value: text } });
+    const input = h.enter();
+    for (const text of ['#2', '#22', '#224', '#2244', '#22446', '#224466']) fireEvent.change(input, { target: { value: text } });
     expect(h.commits).toEqual([]);
-    act(() => h.input.blur());
+    act(() => input.blur());
     expect(h.commits).toEqual(['#224466']);
+    expect(h.box().value).toBe('#224466');
   });
 
   it('brings the stored colour back after an invalid text', () => {
     const h = renderColour('#3d1c06');
-    act(() => h.input.focus());
-    fireEvent.change(h.input, { target: { value: '#12' } });
-    act(() => h.input.blur());
+    const input = h.enter();
+    fireEvent.change(input, { target: { value: '#12' } });
+    act(() => input.blur());
     expect(h.commits).toEqual([]);
-    expect(h.input.value).toBe('#3d1c06');
+    expect(h.box().value).toBe('#3d1c06');
+  });
+
+  it('follows a colour changed elsewhere (undo)', () => {
+    const h = renderColour('#3d1c06');
+    h.outside('#8b5a2b');
+    expect(h.box().value).toBe('#8b5a2b');
   });
 });
 

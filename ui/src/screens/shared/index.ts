@@ -12,3 +12,4 @@ export { Panel } from './Panel';
 export { required, matchesSearch, searchKey, wholeOutcome, readWholeEntry } from './entries';
 export { useApply, useAsk, useDerived, useSchool, REFUSED_TITLE } from './useScreen';
 export { useDraft } from './useDraft';
+export { PlainInput, type PlainInputProps } from './PlainInput';
