@@ -2,7 +2,7 @@
 // special rooms with their capacity.
 import { Autocomplete, Button, Checkbox, Stack, Text } from '@mantine/core';
 import { IconPlus } from '@tabler/icons-react';
-import { memo, useMemo } from 'react';
+import { memo, useMemo, useState } from 'react';
 import type { Room, Subject, SubjectPreference } from '../../core/types';
 import type { ScreenProps } from '../registry';
 import {
@@ -13,6 +13,7 @@ import {
   PageHeader,
   Panel,
   Picker,
+  PlainInput,
   ScreenBody,
   ScrollFrame,
   TextField,
@@ -63,8 +64,31 @@ function subjectColumns(genders: boolean): ColumnHead[] {
   ];
 }
 
-/** The area box: the school's areas as suggestions; leaving it stores the typed text trimmed. */
+/**
+ * The area box: the school's areas as suggestions; leaving it stores the typed text trimmed.
+ * Until the user clicks or tabs into it, it is a plain box and builds no list.
+ */
 function AreaBox({ subject, areas }: { subject: Subject; areas: string[] }) {
+  const [active, setActive] = useState(false);
+  const label = `Área curricular de ${subject.code || subject.name}`;
+  if (active) return <AreaList subject={subject} areas={areas} label={label} onLeave={() => setActive(false)} />;
+  return (
+    <PlainInput
+      role="combobox"
+      aria-haspopup="listbox"
+      aria-expanded={false}
+      aria-label={label}
+      title={subject.area || undefined}
+      placeholder="—"
+      autoComplete="off"
+      value={subject.area}
+      readOnly
+      onFocus={() => setActive(true)}
+    />
+  );
+}
+
+function AreaList({ subject, areas, label, onLeave }: { subject: Subject; areas: string[]; label: string; onLeave(): void }) {
   const apply = useApply();
   const store = (text: string) => {
     if (text.trim() !== subject.area) apply({ type: 'subject.set', id: subject.id, field: 'area', value: text });
@@ -72,7 +96,8 @@ function AreaBox({ subject, areas }: { subject: Subject; areas: string[] }) {
   const field = useDraft(subject.area, store);
   return (
     <Autocomplete
-      aria-label={`Área curricular de ${subject.code || subject.name}`}
+      autoFocus
+      aria-label={label}
       title={subject.area || undefined}
       placeholder="—"
       data={areas}
@@ -83,7 +108,10 @@ function AreaBox({ subject, areas }: { subject: Subject; areas: string[] }) {
       value={field.draft ?? subject.area}
       onChange={field.type}
       onOptionSubmit={store}
-      onBlur={field.onBlur}
+      onBlur={() => {
+        field.onBlur();
+        onLeave();
+      }}
       onKeyDown={field.onKeyDown}
     />
   );
@@ -139,6 +167,7 @@ const SubjectRow = memo(function SubjectRow({
       </td>
       <td>
         <ColourField
+          lazy
           aria-label={`Cor de ${name}`}
           value={subject.color}
           onCommit={(value) => apply({ type: 'subject.set', id, field: 'color', value })}
@@ -166,7 +195,7 @@ const SubjectRow = memo(function SubjectRow({
       <td>
         <Picker
           lazy
-            aria-label={`Sala especial de ${name}`}
+          aria-label={`Sala especial de ${name}`}
           data={rooms}
           value={subject.roomId}
           clearable
@@ -192,7 +221,7 @@ const SubjectRow = memo(function SubjectRow({
       <td>
         <Picker
           lazy
-            aria-label={`Preferência de ${name}`}
+          aria-label={`Preferência de ${name}`}
           data={PREFERENCES}
           value={subject.pref}
           onChange={(value) => value && apply({ type: 'subject.set', id, field: 'pref', value })}
@@ -260,7 +289,9 @@ export function SubjectsScreen(_: ScreenProps) {
   const doc = useSchool();
   const apply = useApply();
   const areaEntries = useDerived('plan.areas', {});
-  const areas = useMemo(() => (areaEntries ?? []).map((a) => a.area), [areaEntries]);
+  // The suggestions are asked afresh at every version; the rows redraw only when they differ.
+  const areaKey = JSON.stringify((areaEntries ?? []).map((a) => a.area));
+  const areas = useMemo(() => JSON.parse(areaKey) as string[], [areaKey]);
   const genders = doc.school.genderSeparation;
   const rooms = useMemo(() => doc.rooms.map((r) => ({ value: r.id as string, label: r.name })), [doc.rooms]);
   const lessonsBySubject = new Map<string, number>();
