@@ -1,8 +1,8 @@
 // "Plano de estudos": weekly periods of each subject per grade (and section from grade 10).
 // Every stored value, row removal and column removal brings the lessons along in the core.
-import { Button, Group, Modal, Stack, Text, TextInput, Tooltip } from '@mantine/core';
+import { Button, Group, Modal, Stack, TextInput, Tooltip } from '@mantine/core';
 import { IconPlus } from '@tabler/icons-react';
-import { memo, useState } from 'react';
+import { memo, useMemo, useState } from 'react';
 import type { PlanColumnId, PlanGrid, PlanRow, Subject, SubjectId } from '../../core/types';
 import type { ScreenProps } from '../registry';
 import {
@@ -20,6 +20,7 @@ import {
   useSchool,
   type ColumnHead,
 } from '../shared';
+import classes from './plan.module.css';
 
 type GridColumn = PlanGrid['columns'][number];
 
@@ -83,22 +84,26 @@ function NewColumnWindow({ opened, onClose, columns }: { opened: boolean; onClos
   );
 }
 
-function ColumnHeader({ column }: { column: GridColumn }) {
+const ColumnHeader = memo(function ColumnHeader({ column }: { column: GridColumn }) {
   const apply = useApply();
   const ask = useAsk();
   const remove = async () => {
     if (await ask(columnDeletionQuestion(column.label))) apply({ type: 'plan.removeColumn', id: column.id });
   };
   return (
-    <Group gap={2} wrap="nowrap" justify="center">
+    <span className={classes.columnHead}>
       <Tooltip label={<span style={{ whiteSpace: 'pre-line' }}>{column.tooltip}</span>} withinPortal openDelay={200}>
-        <Text fw={700} size="sm" style={{ whiteSpace: 'nowrap', cursor: 'help' }}>
-          {column.label}
-        </Text>
+        <span className={classes.columnLabel}>{column.label}</span>
       </Tooltip>
       <BinButton size="xs" label={`Apagar a coluna ${column.label}`} onClick={() => void remove()} />
-    </Group>
+    </span>
   );
+}, sameColumn);
+
+// The grid's figures are computed afresh at every version; a header redraws only when its own
+// column changes.
+function sameColumn(a: { column: GridColumn }, b: { column: GridColumn }): boolean {
+  return a.column.id === b.column.id && a.column.label === b.column.label && a.column.tooltip === b.column.tooltip;
 }
 
 interface PlanRowProps {
@@ -113,9 +118,9 @@ const PlanRowView = memo(function PlanRowView({ row, subject, columns }: PlanRow
   return (
     <tr>
       <td>
-        <Text size="sm" className="plan-subject" truncate title={subject ? `${subject.code} ${subject.name}` : ''}>
+        <span className={classes.subject} title={subject ? `${subject.code} ${subject.name}` : ''}>
           <b>{subject?.code ?? ''}</b> {subject?.name ?? ''}
-        </Text>
+        </span>
       </td>
       {columns.map((column) => (
         <td key={column.id} style={{ textAlign: 'center', padding: '3px 4px' }}>
@@ -160,13 +165,14 @@ function samePlanRow(a: PlanRowProps, b: PlanRowProps): boolean {
   return a.row.subjectId === b.row.subjectId;
 }
 
-function AddSubject({ candidates }: { candidates: Subject[] }) {
+const AddSubject = memo(function AddSubject({ candidates }: { candidates: Subject[] }) {
   const apply = useApply();
   const [chosen, setChosen] = useState<string | null>(null);
   const data = candidates.map((s) => ({ value: s.id, label: `${s.code} — ${s.name}` }));
   return (
     <Group gap="xs" mt="sm">
       <Picker
+        lazy
         aria-label="Acrescentar disciplina ao plano"
         placeholder="Acrescentar disciplina ao plano…"
         searchable
@@ -186,15 +192,18 @@ function AddSubject({ candidates }: { candidates: Subject[] }) {
       </Button>
     </Group>
   );
-}
+});
 
 export function PlanScreen(_: ScreenProps) {
   const doc = useSchool();
   const grid = useDerived('plan.grid', {});
   const [windowOpen, setWindowOpen] = useState(false);
   const columns = grid?.columns ?? [];
-  const subjects = new Map(doc.subjects.map((s) => [s.id as string, s]));
-  const inPlan = new Set(doc.plan.rows.map((r) => r.subjectId as string));
+  const subjects = useMemo(() => new Map(doc.subjects.map((s) => [s.id as string, s])), [doc.subjects]);
+  const candidates = useMemo(() => {
+    const inPlan = new Set(doc.plan.rows.map((r) => r.subjectId as string));
+    return doc.subjects.filter((s) => !inPlan.has(s.id));
+  }, [doc.subjects, doc.plan.rows]);
   const heads: ColumnHead[] = [
     { label: 'Disciplina', width: 260 },
     ...columns.map((column) => ({ key: column.id, name: column.label, label: <ColumnHeader column={column} />, width: 56 })),
@@ -234,7 +243,7 @@ export function PlanScreen(_: ScreenProps) {
         </DataTable>
       </ScrollFrame>
       <div style={{ paddingBottom: 16 }}>
-        <AddSubject candidates={doc.subjects.filter((s) => !inPlan.has(s.id))} />
+        <AddSubject candidates={candidates} />
       </div>
       {windowOpen ? <NewColumnWindow opened onClose={() => setWindowOpen(false)} columns={columns} /> : null}
     </ScreenBody>
