@@ -476,6 +476,26 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& heuristicBlo
     CpsatOutcome none;
     none.provenMinimum = heuristic.unplaced == bound.total;
     none.minimumUnplaced = heuristic.unplaced;
+    // Without the formula the local search goes on, with fresh draws, for the time left;
+    // the run ends early only when every goal is at a value no timetable can beat.
+    const int outsideFloor = std::max(0, outsideBound(model) - heuristic.unplaced);
+    auto atFloor = [&](const SoftProfile& f) {
+      return none.provenMinimum && f.unplaced == bound.total && f.outside <= outsideFloor && f.gaps == 0 &&
+             f.missingDoubles == 0 && f.comfort == 0;
+    };
+    std::vector<Block> best = start;
+    SoftProfile bestProfile = heuristic;
+    for (std::uint64_t draw = 1; !atFloor(bestProfile) && !monitor.shouldStop(); ++draw) {
+      std::vector<Block> polished =
+          polishBlocks(model, tunables, monitor, best, static_cast<std::uint64_t>(model.problem->seed) + draw);
+      SoftProfile f = softProfile(model, polished);
+      if (!(f < bestProfile)) continue;
+      best = std::move(polished);
+      bestProfile = f;
+      none.improved = true;
+      none.blocks = best;
+    }
+    none.settled = atFloor(bestProfile);
     return answer(none);
   }
   monitor.cpsat(0);

@@ -207,14 +207,25 @@ TEST(Solve, StopFileEndsTheSearchWithTheBestTimetableSoFar) {
 TEST(Solve, ARunEndsBeforeItsLimitOnlyOnAProofAndItsLastLineSaysSo) {
   // The small school's goals are all proven within moments. On the fully booked one some
   // goal may stay open: then the run goes on improving until its limit.
+  // Without the formula (its building judged too slow for the limit) the local search
+  // alone must keep to the same rule: a single class whose two lessons fit without a gap
+  // settles at once, the small school (one lesson twice on some day) never does.
+  Tunables noFormula = defaultTunables();
+  noFormula.satBuildMicrosPerVariable = 10000000;
+  TestProblem single;
+  single.shift("m", 4).subject("mat").subject("port").klass("a", "m").teacher("p").teacher("q");
+  single.lesson("a-mat", "a", "mat", "p", 2).lesson("a-port", "a", "port", "q", 1).setting("timeLimit", 3);
   struct Case {
     const char* name;
     TestProblem school;
+    Tunables tunables;
     bool settles;  // known to end early
   };
   const Case cases[] = {
-      {"small school", smallSchool(), true},
-      {"fully booked", testing::fullyBookedSchool(6, 2).setting("timeLimit", 15), false},
+      {"small school", smallSchool(), defaultTunables(), true},
+      {"fully booked", testing::fullyBookedSchool(6, 2).setting("timeLimit", 15), defaultTunables(), false},
+      {"single class, local search alone", single, noFormula, true},
+      {"small school, local search alone", smallSchool().setting("timeLimit", 3), noFormula, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,7 +235,7 @@ TEST(Solve, ARunEndsBeforeItsLimitOnlyOnAProofAndItsLastLineSaysSo) {
     Monitor monitor("", p->timeLimitSeconds, [&](const std::string& line) {
       if (!line.empty() && line[0] == '{') last = line;
     });
-    Outcome o = solveProblem(*p, monitor, defaultTunables());
+    Outcome o = solveProblem(*p, monitor, c.tunables);
     EXPECT_TRUE(naiveCheck(*p, o.placements).empty());
     const bool settled = nlohmann::json::parse(last, nullptr, false).value("settled", false);
     const bool early = monitor.elapsedMs() < monitor.deadlineMs();
