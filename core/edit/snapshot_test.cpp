@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/model/validation.h"
+#include "core/timetable/test_school.h"
 #include "core/wasm/api.h"
 #include "core/wasm/api_document.h"
 
@@ -129,6 +131,27 @@ TEST_F(RawDocumentApi, AnswersAsTheOrdinaryCalls) {
 }
 
 
+// What the page does with a patched section: runs of records replace parts of its copy.
+json spliced(const json& before, const json& patch) {
+  json out = json::array();
+  std::size_t at = 0;
+  for (const json& run : patch.at("splices")) {
+    while (at < run.at(0).get<std::size_t>()) out.push_back(before.at(at++));
+    for (const json& record : run.at(2)) out.push_back(record);
+    at += run.at(1).get<std::size_t>();
+  }
+  while (at < before.size()) out.push_back(before.at(at++));
+  return out;
+}
+
+json patched(const json& before, const json& patch, const std::string& key) {
+  if (key != "timetable") return spliced(before, patch);
+  json out = patch.at("fields");
+  out["placements"] = spliced(before.at("placements"), patch.at("placements"));
+  out["unplaced"] = spliced(before.at("unplaced"), patch.at("unplaced"));
+  return out;
+}
+
 // The page rebuilds its picture of the document from the sections that changed; the result
 // must equal a full snapshot after every kind of step.
 TEST(SnapshotChanges, SendOnlyWhatChangedAndAddUpToTheFullSnapshot) {
@@ -165,6 +188,10 @@ TEST(SnapshotChanges, SendOnlyWhatChangedAndAddUpToTheFullSnapshot) {
       keys.push_back(key);
       picture[key] = value;
     }
+    for (auto& [key, patch] : delta["patched"].items()) {
+      keys.push_back(key);
+      picture[key] = patched(picture[key], patch, key);
+    }
     for (const json& key : delta["removed"]) picture.erase(key.get<std::string>());
     EXPECT_EQ(keys, step.changed) << step.call;
     EXPECT_EQ(picture, snapshot()) << step.call;
@@ -176,6 +203,67 @@ TEST(SnapshotChanges, SendOnlyWhatChangedAndAddUpToTheFullSnapshot) {
   EXPECT_TRUE(changes().is_null());
   api::call("store.openText", json{{"text", serialiseDocument(sample())}, {"path", nullptr}}.dump());
   EXPECT_TRUE(changes()["full"].get<bool>());
+  api::call("store.close", "{}");
+}
+
+// Timetable edits cross as patches of the placements, and leave the findings alone: the page
+// asks for them again only when their generation moves.
+TEST(SnapshotChanges, TimetableEditsArePatchesAndKeepTheFindingsGeneration) {
+  SchoolDocument doc = testing::testSchool();
+  doc.school.name = "Escola Secundária de Boane";
+  doc.lessons[0].teacherId.reset();  // one finding to begin with
+  doc.timetable = Timetable{};
+  for (int i = 0; i < 9; ++i) doc.timetable->placements.push_back(testing::block(doc.lessons[i].id, i % 5, i / 5));
+  api::call("store.close", "{}");
+  api::call("store.openText", json{{"text", serialiseDocument(doc)}, {"path", nullptr}}.dump());
+  auto changes = [](bool full = false) {
+    return json::parse(api::call("store.snapshotChanges", json{{"full", full}}.dump()))["value"];
+  };
+  auto findings = [] { return json::parse(api::call("validation.issues", "{}"))["value"]; };
+  json first = changes(true);
+  json picture = first["changed"];
+  ASSERT_EQ(findings().size(), 1u);
+
+  struct Step {
+    const char* name;
+    const char* call;
+    json args;
+    const char* crossed;  // "changed", "patched" or nothing
+    bool findingsMove;
+  };
+  const Step steps[] = {
+      {"lock", "store.apply", {{"action", {{"type", "timetable.toggleLock"}, {"key", "8A-fis|1|0"}}}}, "patched", false},
+      {"remove", "store.apply", {{"action", {{"type", "timetable.remove"}, {"key", "8B-fis|4|0"}}}}, "patched", false},
+      {"undo", "store.undo", json::object(), "patched", false},
+      {"a teacher given", "store.apply",
+       {{"action", {{"type", "lesson.set"}, {"id", "8A-mat"}, {"field", "teacherId"}, {"value", "ana"}}}}, "patched", true},
+      {"the school renamed", "store.apply",
+       {{"action", {{"type", "school.set"}, {"field", "name"}, {"value", "Escola de Matola"}}}}, "changed", false},
+      {"a lower weekly maximum", "store.apply",
+       {{"action", {{"type", "rules.set"}, {"field", "teacherMaxPerWeek"}, {"value", 8}}}}, "changed", true},
+      {"saved", "store.markSaved", {{"path", "/a.horario"}, {"revision", 0}}, nullptr, false},
+  };
+  std::uint64_t generation = first["findings"].get<std::uint64_t>();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ASSERT_TRUE(json::parse(api::call(step.call, step.args.dump()))["ok"].get<bool>());
+    json delta = changes();
+    for (auto& [key, value] : delta["changed"].items()) picture[key] = value;
+    for (auto& [key, patch] : delta["patched"].items()) picture[key] = patched(picture[key], patch, key);
+    EXPECT_EQ(picture, json::parse(api::call("store.snapshot", "{}"))["value"]);
+    if (step.crossed) {
+      EXPECT_EQ(delta[step.crossed].size(), 1u);
+    } else {
+      EXPECT_TRUE(delta["changed"].empty() && delta["patched"].empty());
+    }
+    EXPECT_EQ(delta["findings"].get<std::uint64_t>() != generation, step.findingsMove);
+    generation = delta["findings"].get<std::uint64_t>();
+    json expected = json::array();
+    for (const DataIssue& issue : validateDocument(*documentStore().document())) expected.push_back(issue.message);
+    json got = json::array();
+    for (const json& issue : findings()) got.push_back(issue["message"]);
+    EXPECT_EQ(got, expected);
+  }
   api::call("store.close", "{}");
 }
 

@@ -5,6 +5,7 @@
 //   std::string text = serialiseDocument(*doc);          // pretty JSON, one space per level
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,15 @@ bool sameSection(const SchoolDocument& a, const SchoolDocument& b, DocumentSecti
 std::string compactSectionJson(const SchoolDocument& doc, DocumentSection section,
                                LogoInJson logo = LogoInJson::kDataUrl);
 std::string compactDocumentJson(const SchoolDocument& doc, LogoInJson logo = LogoInJson::kDataUrl);
+// The section of `after` as changes to the same section of `before`, compact, for a reader
+// that holds `before` already. A list section: {"splices":[[at, removed, [records]], ...]},
+// runs in list order, where `at` and `removed` count elements of the list before and the
+// records take their place. The timetable: {"fields":{...every field but the two lists...},
+// "placements":{"splices":...},"unplaced":{"splices":...}}. Nothing for the other sections,
+// for a timetable absent or null on either side, and when the changes carry more than a
+// quarter of the list (sending the section whole is then as cheap).
+std::optional<std::string> compactSectionPatchJson(const SchoolDocument& before, const SchoolDocument& after,
+                                                   DocumentSection section);
 
 // Why a number cannot be a whole number of the file (a fraction, or beyond 2^53 - 1 in
 // magnitude), in the reader's own words; nothing when it can.

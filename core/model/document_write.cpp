@@ -2,10 +2,12 @@
 // pretty file text, compact JSON text or a nlohmann value.
 #include "core/model/document_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -263,99 +265,19 @@ class DocumentWriter {
       case DocumentSection::kFormat: return out_.string(doc.format);
       case DocumentSection::kVersion: return out_.whole(doc.version);
       case DocumentSection::kSchool: return school(doc.school);
-      case DocumentSection::kDays:
-        return records(doc.days, [&](const Day& d) {
-          field("name", d.name);
-          boolean("active", d.active);
-        });
-      case DocumentSection::kShifts:
-        return records(doc.shifts, [&](const Shift& s) {
-          field("id", s.id);
-          field("name", s.name);
-          field("start", s.start);
-          field("duration", s.duration);
-          field("gap", s.gap);
-          field("periods", s.periods);
-          field("bigBreakAfter", s.bigBreakAfter);
-          field("bigBreakDuration", s.bigBreakDuration);
-        });
-      case DocumentSection::kRooms:
-        return records(doc.rooms, [&](const Room& r) {
-          field("id", r.id);
-          field("name", r.name);
-          field("capacity", r.capacity);
-        });
-      case DocumentSection::kSubjects:
-        return records(doc.subjects, [&](const Subject& s) {
-          field("id", s.id);
-          field("code", s.code);
-          field("name", s.name);
-          field("short", s.shortName);
-          field("color", s.color);
-          field("maxPerDay", s.maxPerDay);
-          boolean("double", s.isDouble);
-          field("roomId", s.roomId);
-          field("roomHours", s.roomHours);
-          field("area", s.area);
-          field("pref", s.pref);
-          boolean("sameGenderTeacher", s.sameGenderTeacher);
-        });
+      case DocumentSection::kDays: return records(doc.days);
+      case DocumentSection::kShifts: return records(doc.shifts);
+      case DocumentSection::kRooms: return records(doc.rooms);
+      case DocumentSection::kSubjects: return records(doc.subjects);
       case DocumentSection::kPlan:
         out_.beginObject();
-        list("columns", doc.plan.columns, [&](const PlanColumn& c) {
-          field("id", c.id);
-          field("grade", c.grade);
-          field("section", c.section);
-          field("source", c.source);
-        });
-        list("rows", doc.plan.rows, [&](const PlanRow& r) {
-          field("subjectId", r.subjectId);
-          out_.key("hours");
-          out_.beginObject();
-          for (const auto& [column, hours] : r.hours) field(column, hours);
-          out_.endObject();
-        });
+        list("columns", doc.plan.columns);
+        list("rows", doc.plan.rows);
         return out_.endObject();
-      case DocumentSection::kClasses:
-        return records(doc.classes, [&](const SchoolClass& c) {
-          field("id", c.id);
-          field("name", c.name);
-          field("grade", c.grade);
-          field("section", c.section);
-          field("gender", c.gender);
-          field("shiftId", c.shiftId);
-          field("room", c.room);
-          field("directorId", c.directorId);
-        });
-      case DocumentSection::kTeachers:
-        return records(doc.teachers, [&](const Teacher& t) {
-          field("id", t.id);
-          field("code", t.code);
-          field("name", t.name);
-          field("gender", t.gender);
-          field("phone", t.phone);
-          field("subjects", t.subjects);
-          field("maxPerWeek", t.maxPerWeek);
-          field("maxPerDay", t.maxPerDay);
-          out_.key("unavailable");
-          texts(t.unavailable);
-        });
-      case DocumentSection::kLessons:
-        return records(doc.lessons, [&](const Lesson& l) {
-          field("id", l.id);
-          field("classId", l.classId);
-          field("subjectId", l.subjectId);
-          field("teacherId", l.teacherId);
-          field("hoursOverride", l.hoursOverride);
-          boolean("manual", l.manual);
-        });
-      case DocumentSection::kFixed:
-        return records(doc.fixed, [&](const FixedLesson& f) {
-          field("id", f.id);
-          field("lessonId", f.lessonId);
-          field("day", f.day);
-          field("period", f.period);
-        });
+      case DocumentSection::kClasses: return records(doc.classes);
+      case DocumentSection::kTeachers: return records(doc.teachers);
+      case DocumentSection::kLessons: return records(doc.lessons);
+      case DocumentSection::kFixed: return records(doc.fixed);
       case DocumentSection::kRules:
         out_.beginObject();
         field("maxPerDayDefault", doc.rules.maxPerDayDefault);
@@ -371,7 +293,138 @@ class DocumentWriter {
     }
   }
 
+  // The section of `after` as changes to the same section of `before` (see
+  // compactSectionPatchJson); false, with nothing written, when no patch applies or when it
+  // would not be much smaller than the section itself.
+  bool patch(const SchoolDocument& before, const SchoolDocument& after, DocumentSection section) {
+    switch (section) {
+      case DocumentSection::kDays: return listPatch(before.days, after.days);
+      case DocumentSection::kShifts: return listPatch(before.shifts, after.shifts);
+      case DocumentSection::kRooms: return listPatch(before.rooms, after.rooms);
+      case DocumentSection::kSubjects: return listPatch(before.subjects, after.subjects);
+      case DocumentSection::kClasses: return listPatch(before.classes, after.classes);
+      case DocumentSection::kTeachers: return listPatch(before.teachers, after.teachers);
+      case DocumentSection::kLessons: return listPatch(before.lessons, after.lessons);
+      case DocumentSection::kFixed: return listPatch(before.fixed, after.fixed);
+      case DocumentSection::kTimetable: {
+        if (!before.timetable || !after.timetable) return false;
+        const Timetable& a = *before.timetable;
+        const Timetable& b = *after.timetable;
+        const std::vector<Splice> placements = splices(a.placements, b.placements);
+        if (!worthPatching(placements, b.placements.size())) return false;
+        out_.beginObject();
+        out_.key("fields");
+        out_.beginObject();
+        timetableFields(b);
+        out_.endObject();
+        out_.key("placements");
+        writeSplices(placements, b.placements);
+        out_.key("unplaced");
+        writeSplices(splices(a.unplaced, b.unplaced), b.unplaced);
+        out_.endObject();
+        return true;
+      }
+      default: return false;
+    }
+  }
+
  private:
+  void record(const Day& d) {
+    field("name", d.name);
+    boolean("active", d.active);
+  }
+  void record(const Shift& s) {
+    field("id", s.id);
+    field("name", s.name);
+    field("start", s.start);
+    field("duration", s.duration);
+    field("gap", s.gap);
+    field("periods", s.periods);
+    field("bigBreakAfter", s.bigBreakAfter);
+    field("bigBreakDuration", s.bigBreakDuration);
+  }
+  void record(const Room& r) {
+    field("id", r.id);
+    field("name", r.name);
+    field("capacity", r.capacity);
+  }
+  void record(const Subject& s) {
+    field("id", s.id);
+    field("code", s.code);
+    field("name", s.name);
+    field("short", s.shortName);
+    field("color", s.color);
+    field("maxPerDay", s.maxPerDay);
+    boolean("double", s.isDouble);
+    field("roomId", s.roomId);
+    field("roomHours", s.roomHours);
+    field("area", s.area);
+    field("pref", s.pref);
+    boolean("sameGenderTeacher", s.sameGenderTeacher);
+  }
+  void record(const PlanColumn& c) {
+    field("id", c.id);
+    field("grade", c.grade);
+    field("section", c.section);
+    field("source", c.source);
+  }
+  void record(const PlanRow& r) {
+    field("subjectId", r.subjectId);
+    out_.key("hours");
+    out_.beginObject();
+    for (const auto& [column, hours] : r.hours) field(column, hours);
+    out_.endObject();
+  }
+  void record(const SchoolClass& c) {
+    field("id", c.id);
+    field("name", c.name);
+    field("grade", c.grade);
+    field("section", c.section);
+    field("gender", c.gender);
+    field("shiftId", c.shiftId);
+    field("room", c.room);
+    field("directorId", c.directorId);
+  }
+  void record(const Teacher& t) {
+    field("id", t.id);
+    field("code", t.code);
+    field("name", t.name);
+    field("gender", t.gender);
+    field("phone", t.phone);
+    field("subjects", t.subjects);
+    field("maxPerWeek", t.maxPerWeek);
+    field("maxPerDay", t.maxPerDay);
+    out_.key("unavailable");
+    texts(t.unavailable);
+  }
+  void record(const Lesson& l) {
+    field("id", l.id);
+    field("classId", l.classId);
+    field("subjectId", l.subjectId);
+    field("teacherId", l.teacherId);
+    field("hoursOverride", l.hoursOverride);
+    boolean("manual", l.manual);
+  }
+  void record(const FixedLesson& f) {
+    field("id", f.id);
+    field("lessonId", f.lessonId);
+    field("day", f.day);
+    field("period", f.period);
+  }
+  void record(const Placement& p) {
+    field("lessonId", p.lessonId);
+    field("day", p.day);
+    field("period", p.period);
+    field("length", p.length);
+    boolean("locked", p.locked);
+    if (p.inRoom) boolean("inRoom", *p.inRoom);
+  }
+  void record(const UnplacedBlock& u) {
+    field("lessonId", u.lessonId);
+    field("length", u.length);
+    field("message", u.message);
+  }
+
   void school(const School& s) {
     out_.beginObject();
     field("name", s.name);
@@ -397,6 +450,14 @@ class DocumentWriter {
 
   void timetable(const Timetable& t) {
     out_.beginObject();
+    timetableFields(t);
+    list("placements", t.placements);
+    list("unplaced", t.unplaced);
+    out_.endObject();
+  }
+
+  // Everything of a timetable but its two lists.
+  void timetableFields(const Timetable& t) {
     field("generatedAt", t.generatedAt);
     field("engine", t.engine);
     number("seconds", t.seconds);
@@ -405,36 +466,90 @@ class DocumentWriter {
     field("classGaps", t.classGaps);
     if (t.edited) boolean("edited", *t.edited);
     field("dataSignature", t.dataSignature);
-    list("placements", t.placements, [&](const Placement& p) {
-      field("lessonId", p.lessonId);
-      field("day", p.day);
-      field("period", p.period);
-      field("length", p.length);
-      boolean("locked", p.locked);
-      if (p.inRoom) boolean("inRoom", *p.inRoom);
-    });
-    list("unplaced", t.unplaced, [&](const UnplacedBlock& u) {
-      field("lessonId", u.lessonId);
-      field("length", u.length);
-      field("message", u.message);
-    });
-    out_.endObject();
   }
 
-  template <typename T, typename F>
-  void records(const std::vector<T>& items, F&& record) {
+  template <typename T>
+  void records(const std::vector<T>& items) {
     out_.beginArray();
-    for (const T& item : items) {
-      out_.beginObject();
-      record(item);
-      out_.endObject();
-    }
+    for (const T& item : items) recordObject(item);
     out_.endArray();
   }
-  template <typename T, typename F>
-  void list(const char* name, const std::vector<T>& items, F&& record) {
+  template <typename T>
+  void recordObject(const T& item) {
+    out_.beginObject();
+    record(item);
+    out_.endObject();
+  }
+  template <typename T>
+  void list(const char* name, const std::vector<T>& items) {
     out_.key(name);
-    records(items, std::forward<F>(record));
+    records(items);
+  }
+
+  // after[from, from + count) takes the place of before[at, at + removed).
+  struct Splice {
+    std::size_t at, removed, from, count;
+  };
+
+  // The runs where two lists differ: past the common start and end, each run of elements
+  // changed in place when the lengths agree, else one run for the whole middle.
+  template <typename T>
+  static std::vector<Splice> splices(const std::vector<T>& before, const std::vector<T>& after) {
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t start = 0;
+    while (start < shorter && before[start] == after[start]) ++start;
+    std::size_t end = 0;  // equal elements at the end, not overlapping the start
+    while (end < shorter - start && before[before.size() - 1 - end] == after[after.size() - 1 - end]) ++end;
+    std::vector<Splice> out;
+    if (before.size() != after.size()) {
+      out.push_back({start, before.size() - end - start, start, after.size() - end - start});
+      return out;
+    }
+    for (std::size_t i = start; i < after.size() - end;) {
+      if (before[i] == after[i]) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < after.size() - end && !(before[j] == after[j])) ++j;
+      out.push_back({i, j - i, i, j - i});
+      i = j;
+    }
+    return out;
+  }
+
+  // A patch pays when it carries at most a quarter of the list's records.
+  static bool worthPatching(const std::vector<Splice>& runs, std::size_t size) {
+    std::size_t carried = 0;
+    for (const Splice& s : runs) carried += s.count;
+    return carried * 4 <= size;
+  }
+
+  template <typename T>
+  bool listPatch(const std::vector<T>& before, const std::vector<T>& after) {
+    const std::vector<Splice> runs = splices(before, after);
+    if (!worthPatching(runs, after.size())) return false;
+    writeSplices(runs, after);
+    return true;
+  }
+
+  // {"splices":[[at, removed, [records]], ...]}, in list order.
+  template <typename T>
+  void writeSplices(const std::vector<Splice>& runs, const std::vector<T>& after) {
+    out_.beginObject();
+    out_.key("splices");
+    out_.beginArray();
+    for (const Splice& s : runs) {
+      out_.beginArray();
+      out_.whole(static_cast<Whole>(s.at));
+      out_.whole(static_cast<Whole>(s.removed));
+      out_.beginArray();
+      for (std::size_t i = s.from; i < s.from + s.count; ++i) recordObject(after[i]);
+      out_.endArray();
+      out_.endArray();
+    }
+    out_.endArray();
+    out_.endObject();
   }
 
   void texts(const std::vector<std::string>& items) {
@@ -527,6 +642,14 @@ std::string compactSectionJson(const SchoolDocument& doc, DocumentSection sectio
   TextOut out(256, /*pretty=*/false);
   DocumentWriter<TextOut> writer(out, logo);
   writer.value(doc, section);
+  return out.take();
+}
+
+std::optional<std::string> compactSectionPatchJson(const SchoolDocument& before, const SchoolDocument& after,
+                                                   DocumentSection section) {
+  TextOut out(256, /*pretty=*/false);
+  DocumentWriter<TextOut> writer(out, LogoInJson::kPlaceholder);
+  if (!writer.patch(before, after, section)) return std::nullopt;
   return out.take();
 }
 

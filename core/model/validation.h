@@ -8,11 +8,13 @@
 //     show(issue.level == IssueLevel::Error, issue.page, issue.message);
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/model/document.h"
+#include "core/model/document_format.h"
 
 namespace quorvel {
 
@@ -38,5 +40,14 @@ const std::vector<PageInfo>& dataPages();
 
 // Every finding on the document. Pure: reads the document and changes nothing.
 std::vector<DataIssue> validateDocument(const SchoolDocument& doc);
+
+// The sections validateDocument reads: two documents that agree on these have the same
+// findings, whatever their timetables and fixed lessons.
+inline constexpr std::array<DocumentSection, 12> kValidatedSections = {
+    DocumentSection::kFormat,   DocumentSection::kVersion, DocumentSection::kSchool,
+    DocumentSection::kDays,     DocumentSection::kShifts,  DocumentSection::kRooms,
+    DocumentSection::kSubjects, DocumentSection::kPlan,    DocumentSection::kClasses,
+    DocumentSection::kTeachers, DocumentSection::kLessons, DocumentSection::kRules,
+};
 
 }  // namespace quorvel

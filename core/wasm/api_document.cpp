@@ -27,6 +27,11 @@ json storeStateJson(const DocumentStore& store) {
   return state;
 }
 
+FindingsCache& openSchoolFindings() {
+  static FindingsCache findings;
+  return findings;
+}
+
 namespace {
 
 [[noreturn]] void invalidArguments(const char* call) {
@@ -125,9 +130,13 @@ std::string rawOpenText(std::string_view argsJson) {
 std::string rawSnapshot(std::string_view) { return snapshotWriter().text(documentStore().current()); }
 
 // What changed in the open document since the last answer of this call, section by section:
-// {"full":bool,"changed":{key: value, ...},"removed":[key, ...]}; null when nothing is open.
-// The page keeps the sections that did not change, so an edit of the school's name does not
-// send (nor make the page parse) 2 500 placements again. {"full":true} asks for everything.
+// {"full":bool,"changed":{key: value, ...},"patched":{key: patch, ...},"removed":[key, ...],
+// "findings":generation}; null when nothing is open. The page keeps the sections that did not
+// change, so an edit of the school's name does not send (nor make the page parse) 2 500
+// placements again; a list section of which few records changed comes as a patch of the
+// page's copy (see compactSectionPatchJson), so that a move sends two placements, not all.
+// "findings" is the generation of the validation findings (FindingsCache): while it stays
+// the same the page's findings are still good. {"full":true} asks for everything.
 std::string rawSnapshotChanges(std::string_view argsJson) {
   static DocumentStore::Version sent;  // the version the page was last given
   json_dom::Document args;
@@ -140,6 +149,7 @@ std::string rawSnapshotChanges(std::string_view argsJson) {
   }
   const bool full = !sent || (fullArgument && fullArgument->kind == json_dom::Kind::kBoolean && fullArgument->boolean);
   std::string out = full ? R"({"full":true,"changed":{)" : R"({"full":false,"changed":{)";
+  std::string patched;
   std::string removed;
   bool firstChanged = true;
   for (int i = 0; i < kDocumentSectionCount; ++i) {
@@ -151,12 +161,24 @@ std::string rawSnapshotChanges(std::string_view argsJson) {
       continue;
     }
     if (wasPresent && (doc == sent || sameSection(*sent, *doc, section))) continue;
+    if (wasPresent) {
+      if (std::optional<std::string> patch = compactSectionPatchJson(*sent, *doc, section)) {
+        if (!patched.empty()) patched.push_back(',');
+        patched.append("\"").append(key).append("\":");
+        patched += *patch;
+        continue;
+      }
+    }
     if (!firstChanged) out.push_back(',');
     firstChanged = false;
     out.append("\"").append(key).append("\":");
     out += compactSectionJson(*doc, section, LogoInJson::kPlaceholder);
   }
-  out.append("},\"removed\":[").append(removed).append("]}");
+  out.append("},\"patched\":{").append(patched);
+  out.append("},\"removed\":[").append(removed).append("]");
+  openSchoolFindings().of(doc);
+  out.append(",\"findings\":").append(std::to_string(openSchoolFindings().generation()));
+  out.append("}");
   sent = doc;
   return out;
 }

@@ -13,12 +13,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/edit/findings.h"
 #include "core/edit/store.h"
 
 namespace quorvel::api {
 
 // {open, path, dirty, canUndo, canRedo, undoCount, redoCount, revision}
 nlohmann::json storeStateJson(const DocumentStore& store);
+
+// The findings of the open school, shared by validation.issues and the snapshot's
+// generation number.
+FindingsCache& openSchoolFindings();
 
 // Calls whose argument or value is a large JSON text (the whole file, the snapshot): they
 // answer exactly as the calls of the same name in registerDocumentApi, without building

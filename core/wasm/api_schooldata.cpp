@@ -206,9 +206,7 @@ json createSchoolCall(const json& args) {
 
 json issuesCall(const json&) {
   json list = json::array();
-  const SchoolDocument* doc = documentStore().document();
-  if (doc == nullptr) return list;
-  for (const DataIssue& issue : validateDocument(*doc)) {
+  for (const DataIssue& issue : openSchoolFindings().of(documentStore().current())) {
     list.push_back({{"level", issueLevelName(issue.level)}, {"page", issue.page}, {"message", issue.message}});
   }
   return list;

@@ -7,6 +7,8 @@ import {
   type Action,
   type DataIssue,
   type ImportOutcome,
+  type ListPatch,
+  type SectionPatches,
   type NewSchoolOptions,
   type SchoolDocument,
   type SerialisedDocument,
@@ -37,6 +39,8 @@ export class DocumentStore {
   private view: StoreView = { state: CLOSED_STATE, doc: null, issues: NO_ISSUES, validationFailure: null, session: 0 };
   private readonly listeners = new Set<() => void>();
   private logoCache: { revision: number; session: number; logo: string | null } | null = null;
+  // The core's generation of the findings in `view.issues`; null when they must be asked for.
+  private findingsGeneration: number | null = null;
 
   constructor(private readonly core: CoreCaller) {
     const state = core.call('store.state', {});
@@ -133,16 +137,25 @@ export class DocumentStore {
       doc = null;
       issues = NO_ISSUES;
       validationFailure = null;
+      this.findingsGeneration = null;
     } else if (newSession || !previous.state.open || state.revision !== previous.state.revision) {
       const fresh = newSession || !previous.state.open;
-      doc = this.readDocument(previous.doc, fresh);
-      const reply = this.core.call('validation.issues', {});
-      if (reply.ok) {
-        issues = Array.isArray(reply.value) ? reply.value : NO_ISSUES;
-        validationFailure = null;
-      } else {
-        if (fresh) issues = NO_ISSUES; // another school's findings would mislead
-        validationFailure = reply.error;
+      const read = this.readDocument(previous.doc, fresh);
+      doc = read.doc;
+      // The findings cross again only when the core says they changed: a timetable edit
+      // leaves them as they were, and so does most typing in the data screens.
+      const known = !fresh && validationFailure === null && read.findings !== null && read.findings === this.findingsGeneration;
+      if (!known) {
+        const reply = this.core.call('validation.issues', {});
+        if (reply.ok) {
+          issues = Array.isArray(reply.value) ? reply.value : NO_ISSUES;
+          validationFailure = null;
+          this.findingsGeneration = read.findings;
+        } else {
+          if (fresh) issues = NO_ISSUES; // another school's findings would mislead
+          validationFailure = reply.error;
+          this.findingsGeneration = null;
+        }
       }
     }
     if (sameState(state, previous.state) && doc === previous.doc && session === previous.session) return;
@@ -150,15 +163,49 @@ export class DocumentStore {
     for (const listener of [...this.listeners]) listener();
   }
 
-  // Only the sections that changed cross from the core; the others keep their objects, so
-  // screens that read them see the very same values (and parsing stays small).
-  private readDocument(previous: SchoolDocument | null, full: boolean): SchoolDocument | null {
+  // Only the sections that changed cross from the core, long lists as patches of the copy
+  // held here; the others keep their objects, so screens that read them see the very same
+  // values (and parsing stays small). Unchanged records inside a patched list keep theirs too.
+  private readDocument(previous: SchoolDocument | null, full: boolean): { doc: SchoolDocument | null; findings: number | null } {
     const reply = this.core.call('store.snapshotChanges', { full: full || previous === null });
-    if (!reply.ok || reply.value === null) return null;
-    const { changed, removed } = reply.value;
-    const doc = (reply.value.full || previous === null ? { ...changed } : { ...previous, ...changed }) as SchoolDocument;
+    if (!reply.ok || reply.value === null) return { doc: null, findings: null };
+    const { changed, removed, patched } = reply.value;
+    const whole = reply.value.full || previous === null;
+    const doc = (whole ? { ...changed } : { ...previous, ...changed }) as SchoolDocument;
+    if (!whole && patched) applyPatches(doc, previous, patched);
     for (const key of removed) delete (doc as Partial<SchoolDocument>)[key];
-    return doc;
+    return { doc, findings: typeof reply.value.findings === 'number' ? reply.value.findings : null };
+  }
+}
+
+function spliced<T>(before: readonly T[], patch: ListPatch<T>): T[] {
+  const out: T[] = [];
+  let at = 0;
+  for (const [start, removed, records] of patch.splices) {
+    while (at < start) out.push(before[at++]);
+    for (const record of records) out.push(record);
+    at = start + removed;
+  }
+  while (at < before.length) out.push(before[at++]);
+  return out;
+}
+
+function applyPatches(doc: SchoolDocument, previous: SchoolDocument, patches: SectionPatches): void {
+  const target = doc as unknown as Record<string, unknown>;
+  const source = previous as unknown as Record<string, unknown>;
+  for (const [key, patch] of Object.entries(patches)) {
+    if (key === 'timetable') {
+      const before = previous.timetable;
+      const change = patch as NonNullable<SectionPatches['timetable']>;
+      if (!before) throw new Error('o núcleo mandou alterações de um horário que a página não tem');
+      doc.timetable = {
+        ...change.fields,
+        placements: spliced(before.placements, change.placements),
+        unplaced: spliced(before.unplaced, change.unplaced),
+      };
+    } else {
+      target[key] = spliced(source[key] as readonly unknown[], patch as ListPatch<unknown>);
+    }
   }
 }
 

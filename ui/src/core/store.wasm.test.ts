@@ -5,6 +5,9 @@ import { frameServices, schoolDocument, scriptedHost } from '../test/fixtures';
 import { saveCurrentDocument } from '../frame/documentActions';
 import { loadCore, type CoreCaller } from './module';
 import { DocumentStore } from './store';
+import type { CoreCallName, CoreCalls } from './module';
+import type { Action, SchoolDocument } from './types';
+import { FULL_WEEK, storedTimetable, testSchool } from '../screens/horario/testSchool';
 
 let core: CoreCaller;
 
@@ -144,6 +147,80 @@ describe('DocumentStore on the WebAssembly core', () => {
     expect(args.path).toBe('/escolas/nova.horario');
     expect(JSON.parse(args.content)).toEqual(schoolDocument('Escola 1/2'));
     expect(store.getSnapshot().state).toMatchObject({ dirty: false, path: '/escolas/nova.horario' });
+  });
+});
+
+describe('DocumentStore after an edit, on the WebAssembly core', () => {
+  let store: DocumentStore;
+  let asked: CoreCallName[];
+
+  beforeEach(() => {
+    core.call('store.close', {});
+    asked = [];
+    store = new DocumentStore({
+      call<N extends CoreCallName>(name: N, args: CoreCalls[N]['args']) {
+        asked.push(name);
+        return core.call(name, args);
+      },
+    });
+    const doc = testSchool();
+    doc.timetable = storedTimetable(
+      FULL_WEEK.map((p) => ({ lessonId: p.lesson, day: p.day, period: p.period, length: p.length, locked: false })) as never,
+    );
+    store.openText(JSON.stringify(doc), '/boane.horario');
+    asked = [];
+  });
+
+  const current = (): SchoolDocument => store.getSnapshot().doc as SchoolDocument;
+  const expectFullSnapshot = () => {
+    const full = core.call('store.snapshot', {});
+    expect(current()).toEqual(full.ok ? full.value : 'no snapshot');
+  };
+
+  it.each<[string, Action]>([
+    ['locks a block', { type: 'timetable.toggleLock', key: '8A-mat|1|0' }],
+    ['removes a block', { type: 'timetable.remove', key: '8B-fis|3|1' }],
+    ['moves a block to a free period', { type: 'timetable.move', key: '8A-fis|4|0', day: 2, period: 3 }],
+  ])('%s: the timetable is patched, the rest and the findings are kept', (_, action) => {
+    const before = store.getSnapshot();
+    const placements = before.doc!.timetable!.placements;
+    expect(store.apply(action).ok).toBe(true);
+    expectFullSnapshot();
+    const after = current();
+    expect(after.lessons).toBe(before.doc!.lessons);
+    // The blocks the edit did not touch are the objects the page already held.
+    const kept = after.timetable!.placements.filter((p) => placements.includes(p));
+    expect(kept.length).toBeGreaterThanOrEqual(placements.length - 1);
+    expect(store.getSnapshot().issues).toBe(before.issues);
+    expect(asked).not.toContain('validation.issues');
+
+    store.undo();
+    expectFullSnapshot();
+    expect(current().timetable!.placements).toEqual(placements);
+    store.redo();
+    expectFullSnapshot();
+  });
+
+  it('asks for the findings again only when they change', () => {
+    const first = store.getSnapshot().issues;
+    expect(first.some((i) => i.message.startsWith('Falta o professor'))).toBe(false);
+
+    store.apply({ type: 'school.set', field: 'name', value: 'Escola Secundária da Namaacha' });
+    expect(store.getSnapshot().issues).toBe(first);
+    expect(asked).not.toContain('validation.issues');
+
+    const lessons = current().lessons;
+    store.apply({ type: 'lesson.set', id: '8B-mat', field: 'teacherId', value: null } as never);
+    expectFullSnapshot();
+    expect(current().lessons[0]).toBe(lessons[0]);
+    expect(current().lessons[3]).not.toBe(lessons[3]);
+    const findings = store.getSnapshot().issues;
+    expect(findings.map((i) => i.message)).toContain('Falta o professor de Matemática na turma 8B.');
+    expect(asked.filter((name) => name === 'validation.issues')).toHaveLength(1);
+
+    store.undo();
+    expect(store.getSnapshot().issues).toEqual(first);
+    expect(asked.filter((name) => name === 'validation.issues')).toHaveLength(2);
   });
 });
 

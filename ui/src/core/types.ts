@@ -412,11 +412,37 @@ export interface SchoolPreview {
   buttonLabel: string;
 }
 
+/**
+ * Changes to a list the page already holds: each run `[at, removed, records]` puts `records`
+ * in the place of `removed` elements from index `at` of the list before, runs in list order.
+ */
+export interface ListPatch<T> {
+  splices: [number, number, T[]][];
+}
+
+/** A timetable as changes to the one the page holds: every field but the lists, whole. */
+export interface TimetablePatch {
+  fields: Omit<Timetable, 'placements' | 'unplaced'>;
+  placements: ListPatch<Placement>;
+  unplaced: ListPatch<UnplacedBlock>;
+}
+
+/** The sections the core may send as patches besides the timetable. */
+type ListSection = 'days' | 'shifts' | 'rooms' | 'subjects' | 'classes' | 'teachers' | 'lessons' | 'fixed';
+
+export type SectionPatches = { [K in ListSection]?: ListPatch<SchoolDocument[K][number]> } & {
+  timetable?: TimetablePatch;
+};
+
 /** The sections of the document that changed since the core last answered this question. */
 export interface SnapshotChanges {
   full: boolean;
   changed: Partial<SchoolDocument>;
+  /** Sections of which few records changed, as changes to the page's copy. */
+  patched?: SectionPatches;
   removed: (keyof SchoolDocument)[];
+  /** The generation of the validation findings; the same number means the same findings. */
+  findings?: number;
 }
 
 // ---- The timetable page: what the core answers about the stored timetable and a run.
