@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/timetable/shared_model.h"
 #include "core/timetable/verify_model.h"
 
 namespace quorvel {
@@ -192,7 +193,7 @@ std::optional<std::size_t> findByKey(const std::vector<Placement>& placements, s
 class EditContext {
  public:
   EditContext(const SchoolDocument& doc, const std::vector<Placement>& before)
-      : doc_(doc), model_(verify_internal::modelFromDocument(doc)), verifier_(model_) {
+      : doc_(doc), model_(modelOf(doc, own_)), verifier_(model_) {
     lessonIndices_.reserve(before.size() + 1);
     for (const Placement& p : before) lessonIndices_.push_back(model_.findLesson(p.lessonId));
     struct Collect : verify_internal::CollectConflicts {
@@ -211,6 +212,12 @@ class EditContext {
 
   const SchoolDocument& doc() const { return doc_; }
   const Model& model() const { return model_; }
+
+  // The open school's shared model when doc has its data, else one built into `own`.
+  static const Model& modelOf(const SchoolDocument& doc, std::optional<Model>& own) {
+    if (const Model* shared = verify_internal::sharedModelFor(doc)) return *shared;
+    return own.emplace(verify_internal::modelFromDocument(doc));
+  }
 
   // The class index of the placement's lesson, -1 when the lesson or class is missing.
   int classOf(std::string_view lessonId) const {
@@ -241,7 +248,8 @@ class EditContext {
 
  private:
   const SchoolDocument& doc_;
-  Model model_;
+  std::optional<Model> own_;  // built here when the shared one does not fit (declared first)
+  const Model& model_;
   verify_internal::Verifier verifier_;
   std::vector<int> lessonIndices_;  // of the list before the change
   std::optional<Baseline> baseline_;

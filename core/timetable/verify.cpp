@@ -1,5 +1,7 @@
 #include "core/timetable/verify.h"
 
+#include "core/timetable/shared_model.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -549,6 +551,9 @@ std::vector<Conflict> checkPlacements(const Model& model, const std::vector<Plac
 }  // namespace verify_internal
 
 std::vector<Conflict> verifyPlacements(const SchoolDocument& doc, const std::vector<Placement>& placements) {
+  if (const verify_internal::Model* shared = verify_internal::sharedModelFor(doc)) {
+    return verify_internal::checkPlacements(*shared, placements);
+  }
   return verify_internal::checkPlacements(verify_internal::modelFromDocument(doc), placements);
 }
 

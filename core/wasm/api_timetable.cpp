@@ -9,12 +9,14 @@
 #include <set>
 
 #include "core/edit/store.h"
+#include "core/edit/version_cache.h"
 #include "core/model/calendar.h"
 #include "core/reports/queries.h"
 #include "core/timetable/manual_ops.h"
 #include "core/timetable/problem.h"
 #include "core/timetable/result_acceptance.h"
 #include "core/timetable/result_import.h"
+#include "core/timetable/shared_model.h"
 #include "core/timetable/signature.h"
 #include "core/timetable/timetable_actions.h"
 #include "core/timetable/verify.h"
@@ -155,15 +157,23 @@ json problem(const json& args) {
   return problemText(buildSolverProblem(*start, {.keepLocked = keep.is_boolean() && keep.get<bool>()}));
 }
 
+// The open school's data signature, worked out again only when its data change: moves,
+// locks and removals leave it as it was.
+const std::string& openSchoolSignature() {
+  static VersionCache<std::string> cache;
+  return cache.get(documentStore().current(), kAllButTimetable, computeDataSignature);
+}
+
 json signature(const json&) {
-  const SchoolDocument* doc = openDocument();
-  return doc ? json(computeDataSignature(*doc)) : json(nullptr);
+  return openDocument() ? json(openSchoolSignature()) : json(nullptr);
 }
 
 json summary(const json&) {
   const SchoolDocument* doc = openDocument();
   if (!doc) return nullptr;
-  const std::string sig = computeDataSignature(*doc);
+  // The page asks for the summary after every edit; the next edit and target map reuse it.
+  verify_internal::shareModelOf(documentStore().current());
+  const std::string& sig = openSchoolSignature();
   const std::vector<Placement> none;
   const std::vector<Placement>& placements = doc->timetable ? doc->timetable->placements : none;
   const PlacementTotals totals = placementTotals(*doc, placements);
@@ -253,6 +263,7 @@ json edit(const json& args) {
 
 json candidates(const json& args) {
   const SchoolDocument& doc = requireDocument("timetable.candidates");
+  verify_internal::shareModelOf(documentStore().current());
   const json& item = member(args, "item");
   if (!item.is_object()) invalid("timetable.candidates");
   DragItem drag;
