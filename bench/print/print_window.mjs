@@ -1,6 +1,7 @@
 // Printing speed in the real window, on schools cut from the generated 120-class school to 100
 // and to 80 classes, each with a timetable from a short run of the shipped solver:
-//   - the sheet list of 100 class sheets rebuilt after a change of an option (goal < 20 ms);
+//   - the sheet list of 100 class sheets rebuilt after a change of an option (goal < 20 ms),
+//     and the sheets themselves handed to the preview;
 //   - the first print loading the writers' module (goal < 1 s);
 //   - the PDF of 80 class sheets (goal < 5 s) and its preview's first page (goal < 2 s more);
 //   - the workbook of 80 class sheets (goal < 3 s);
@@ -69,11 +70,13 @@ describe('impressão: tempos na janela', () => {
     await openPrintPage(ui, path.join(folder, 'escola-100', 'M.horario'), out);
     await ui.waitForText('100 folha(s)');
     const before = (await measures('folhas')).length;
-    for (let i = 0; i < 6; i++) {
+    const changes = 12;
+    for (let i = 0; i < changes; i++) {
       await ui.click(byText(i % 2 === 0 ? 'Código' : 'Nome'));
+      await waitForMeasure('folhas', before + i + 1);
     }
-    const list = (await waitForMeasure('folhas', before + 6)).slice(before);
-    figures.push(['lista de 100 folhas de turma (mediana de 6 mudanças)', `${median(list).toFixed(1)} ms (máx. ${Math.max(...list).toFixed(1)} ms)`]);
+    const list = (await measures('folhas')).slice(before);
+    figures.push([`lista de 100 folhas de turma (mediana de ${changes} mudanças)`, `${median(list).toFixed(1)} ms (máx. ${Math.max(...list).toFixed(1)} ms)`]);
   });
 
   it('carrega o módulo, gera o PDF de 80 folhas, mostra a pré-visualização e o livro Excel', async () => {
@@ -83,6 +86,8 @@ describe('impressão: tempos na janela', () => {
     const [module] = await waitForMeasure('modulo', 1);
     const [pdf] = await waitForMeasure('pdf', 1);
     const [preview] = await waitForMeasure('previsualizacao', 1);
+    const [sheets] = await waitForMeasure('conteudo', 1);
+    figures.push(['as 80 folhas entregues à pré-visualização', `${sheets.toFixed(1)} ms`]);
     figures.push(['primeira impressão: carregar o módulo dos escritores', `${module.toFixed(0)} ms`]);
     figures.push(['PDF de 80 folhas de turma (pré-visualização)', `${(pdf / 1000).toFixed(2)} s`]);
     figures.push(['pré-visualização: primeira página desenhada após o PDF', `${(preview / 1000).toFixed(2)} s`]);

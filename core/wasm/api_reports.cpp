@@ -1,9 +1,11 @@
 // The calls of the print page.
 //
 //   reports.sheets {selection, options, placements?} -> {sheets: [ReportSheet], label}
+//   reports.sheetCount {selection, options}            -> {count, label}
 //   reports.exportFileName {label, extension}          -> "Horário - … .pdf"
 //   reports.choices {}                                  -> the lists the page's choice fields offer
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include "core/model/calendar.h"
@@ -116,22 +118,26 @@ class Writer {
  public:
   std::string out;
 
+  // Runs of characters that need no escape (nearly all of them) are copied whole.
   void text(std::string_view v) {
     out += '"';
-    for (const char ch : v) {
-      const unsigned char c = static_cast<unsigned char>(ch);
-      if (c == '"' || c == '\\') {
-        out += '\\';
-        out += ch;
-      } else if (c < 0x20) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(v[i]);
+      if (c != '"' && c != '\\' && c >= 0x20) continue;
+      out.append(v.data() + from, i - from);
+      from = i + 1;
+      if (c < 0x20) {
         static const char* hex = "0123456789abcdef";
         out += "\\u00";
         out += hex[c >> 4];
         out += hex[c & 15];
       } else {
-        out += ch;
+        out += '\\';
+        out += static_cast<char>(c);
       }
     }
+    out.append(v.data() + from, v.size() - from);
     out += '"';
   }
   void number(Whole v) { out += std::to_string(v); }
@@ -258,13 +264,43 @@ void writeSheet(Writer& w, const ReportSheet& sheet) {
   w.out += '}';
 }
 
+// The page asks for the count after every change of what to print and for the sheets
+// themselves only to preview or export them, with the same arguments: the last set built is
+// kept for the version of the school and the arguments it came from. Sheets built from
+// placements passed in are never kept.
+struct BuiltSheets {
+  const SchoolDocument* doc = nullptr;
+  std::uint64_t revision = 0;
+  std::string key;
+  SheetSet set;
+};
+
+const SheetSet& sheetsFor(const json& args, const char* call) {
+  static BuiltSheets last;
+  const SchoolDocument& doc = requireDocument(call);
+  const PrintSelection selection = selectionOf(args, call);
+  const SheetOptions options = optionsOf(args);
+  const std::uint64_t revision = documentStore().revision();
+  if (!member(args, "placements").is_null()) {
+    last = BuiltSheets{};
+    last.set = buildSheets(doc, placementsOf(args, doc, call), selection, options);
+    return last.set;
+  }
+  std::string key = json{{"selection", member(args, "selection")}, {"options", member(args, "options")}}.dump();
+  if (last.doc == &doc && last.revision == revision && last.key == key) return last.set;
+  last = BuiltSheets{};
+  last.set = buildSheets(doc, placementsOf(args, doc, call), selection, options);
+  last.doc = &doc;
+  last.revision = revision;
+  last.key = std::move(key);
+  return last.set;
+}
+
 std::string sheetsCall(std::string_view argsJson) {
   const char* call = "reports.sheets";
   const json args = json::parse(argsJson, nullptr, false);
   if (args.is_discarded()) invalid(call);
-  const SchoolDocument& doc = requireDocument(call);
-  const PrintSelection selection = selectionOf(args, call);
-  const SheetSet set = buildSheets(doc, placementsOf(args, doc, call), selection, optionsOf(args));
+  const SheetSet& set = sheetsFor(args, call);
   Writer w;
   w.out.reserve(4096 * (set.sheets.size() + 1));
   w.out += '{';
@@ -272,6 +308,11 @@ std::string sheetsCall(std::string_view argsJson) {
   w.key("label"), w.text(set.label);
   w.out += '}';
   return std::move(w.out);
+}
+
+json countCall(const json& args) {
+  const SheetSet& set = sheetsFor(args, "reports.sheetCount");
+  return {{"count", set.sheets.size()}, {"label", set.label}};
 }
 
 json fileNameCall(const json& args) {
@@ -324,6 +365,7 @@ json choicesCall(const json&) {
 void registerRawReportsApi(RawHandlerTable& table) { table["reports.sheets"] = sheetsCall; }
 
 void registerReportsApi(HandlerTable& table) {
+  table["reports.sheetCount"] = countCall;
   table["reports.exportFileName"] = fileNameCall;
   table["reports.choices"] = choicesCall;
 }

@@ -69,6 +69,69 @@ TEST_F(ReportsApi, PlacementsPassedInReplaceTheStoredOnes) {
   EXPECT_FALSE(call("reports.sheets", {{"selection", 3}})["ok"]);
 }
 
+// The count and the sheets share the set built last: it must follow every version of the
+// school and every change of options, and a set built from placements passed in must not
+// stand in for the stored timetable's.
+TEST_F(ReportsApi, CountAndSheetsFollowEveryVersionOfTheSchoolAndTheOptions) {
+  const json args = {{"selection", {{"kind", "turmas"}, {"classIds", {"8A"}}}}, {"options", {{"teacherLabel", "code"}}}};
+  const auto mathCell = [&](const json& given) -> json {
+    const json set = ok("reports.sheets", given);
+    const json& cells = set["sheets"][0]["sections"][0]["cells"];
+    for (std::size_t row = 0; row < cells.size(); ++row) {
+      for (std::size_t day = 0; day < cells[row].size(); ++day) {
+        const json& cell = cells[row][day];
+        if (cell.is_object() && cell["type"] == "lesson" && cell["lines"][0] == "Matemática") {
+          return {{"row", row}, {"day", day}, {"teacher", cell["lines"][1]}};
+        }
+      }
+    }
+    return nullptr;
+  };
+  EXPECT_EQ(ok("reports.sheetCount", args), json({{"count", 1}, {"label", "Turma 8A"}}));
+  EXPECT_EQ(mathCell(args), json({{"row", 1}, {"day", 1}, {"teacher", "ANA"}}));
+
+  struct Step {
+    const char* call;
+    json args;
+    json cell;
+  };
+  const Step steps[] = {
+      {"store.apply", {{"action", {{"type", "timetable.move"}, {"key", "8A-mat|1|1"}, {"day", 2}, {"period", 3}}}},
+       {{"row", 3}, {"day", 2}, {"teacher", "ANA"}}},
+      {"store.undo", json::object(), {{"row", 1}, {"day", 1}, {"teacher", "ANA"}}},
+      {"store.redo", json::object(), {{"row", 3}, {"day", 2}, {"teacher", "ANA"}}},
+  };
+  for (const Step& step : steps) {
+    ok(step.call, step.args);
+    EXPECT_EQ(ok("reports.sheetCount", args)["count"], 1) << step.call;
+    EXPECT_EQ(mathCell(args), step.cell) << step.call;
+  }
+
+  json byName = args;
+  byName["options"]["teacherLabel"] = "name";
+  EXPECT_EQ(mathCell(byName), json({{"row", 3}, {"day", 2}, {"teacher", "Ana Lopes"}}));
+  json passedIn = args;
+  passedIn["placements"] = json::array();
+  EXPECT_EQ(mathCell(passedIn), nullptr);
+  EXPECT_EQ(mathCell(args), json({{"row", 3}, {"day", 2}, {"teacher", "ANA"}}));
+
+  EXPECT_EQ(ok("reports.sheetCount", {{"selection", {{"kind", "turmas"}}}})["count"], 3);
+  EXPECT_FALSE(call("reports.sheetCount", {{"selection", 3}})["ok"]);
+}
+
+// The reply is written by hand: quotes, backslashes and control characters in a name must
+// come back as the same text, and the characters around them too.
+TEST_F(ReportsApi, TextsComeBackUnchangedThroughTheReply) {
+  const std::string names[] = {"Ana \"Zé\" Lopes", "C:\\Ana\\", "Ana\tLopes\n", "\"", "Ana Lopes ½"};
+  for (const std::string& name : names) {
+    ok("store.apply", {{"action", {{"type", "teacher.set"}, {"id", "ana"}, {"field", "name"}, {"value", name}}}});
+    const json set = ok("reports.sheets", {{"selection", {{"kind", "turmas"}, {"classIds", {"8A"}}}}, {"options", json::object()}});
+    const json& cell = set["sheets"][0]["sections"][0]["cells"][1][1];
+    ASSERT_TRUE(cell.is_object()) << name;
+    EXPECT_EQ(cell["lines"][1], name);
+  }
+}
+
 TEST_F(ReportsApi, FileNameAndChoices) {
   EXPECT_EQ(ok("reports.exportFileName", {{"label", "Turmas Secção A"}, {"extension", "pdf"}}),
             "Horário - Turmas Secção A - Escola Central 2025.pdf");

@@ -1,6 +1,6 @@
 // The typed face of the core's single entry point, Module.call(name, argsJson).
 import createCore from 'quorvel-core';
-import type { PrintChoices, PrintOptions, PrintSelection, SheetSet } from '../reports/sheetTypes';
+import type { PrintChoices, PrintOptions, PrintSelection, SheetCount, SheetSet } from '../reports/sheetTypes';
 import type {
   Action,
   AreaEntry,
@@ -124,6 +124,7 @@ export interface CoreCalls {
   'timetable.summary': { args: NoArgs; value: TimetableSummary | null };
   'timetable.verify': { args: NoArgs; value: Conflict[] };
   'reports.sheets': { args: { selection: PrintSelection; options: PrintOptions }; value: SheetSet };
+  'reports.sheetCount': { args: { selection: PrintSelection; options: PrintOptions }; value: SheetCount };
   'reports.exportFileName': { args: { label: string; extension: 'pdf' | 'xlsx' }; value: string };
   'reports.choices': { args: NoArgs; value: PrintChoices };
   'views.teacher': { args: { teacherId: string }; value: TeacherViewData };

@@ -98,6 +98,12 @@ export interface SheetSet {
   label: string;
 }
 
+/** What the page shows of a sheet set while nothing is drawn: how many, and its label. */
+export interface SheetCount {
+  count: number;
+  label: string;
+}
+
 /** How a print should look; stored between sessions by the print page. */
 export interface PrintOptions {
   color: boolean;

@@ -1,10 +1,10 @@
 // The print page on the real WebAssembly core, with fake writers and a scripted host.
 import { MantineProvider } from '@mantine/core';
-import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { loadCore, type CoreCaller } from '../../core/module';
 import { DocumentStore } from '../../core/store';
-import type { Placement, SchoolDocument } from '../../core/types';
+import type { Placement, SchoolDocument, TeacherId } from '../../core/types';
 import { DocumentStoreContext } from '../../core/useStore';
 import type { Invoke } from '../../host';
 import type { ReportSheet } from '../../reports/sheetTypes';
@@ -114,6 +114,35 @@ describe('the print page', () => {
     expect(page.data.get(EXPORT_FOLDER_KEY)).toBe('/escola/saidas');
     expect(page.rendered[0].map((s) => s.title)).toEqual(['Horário da turma 8A', 'Horário da turma 8B']);
     await waitFor(() => expect(button('Guardar PDF…').disabled).toBe(false));
+  });
+
+  it('draws the sheets of the latest choices and of the latest version of the school', async () => {
+    const doc = testSchool();
+    doc.timetable = storedTimetable([block('8A-mat', 0, 0)]);
+    const page = mount(doc);
+    const teacherOf8A = (sheets: ReportSheet[]) => {
+      const sheet = sheets.find((s) => s.title === 'Horário da turma 8A');
+      const cell = sheet?.kind === 'grid' ? sheet.sections[0].cells[0][0] : null;
+      return cell?.type === 'lesson' ? cell.lines[1] : null;
+    };
+    const steps: { change: () => void; teacher: string }[] = [
+      { change: () => {}, teacher: 'Ana Lopes' },
+      { change: () => fireEvent.click(screen.getByText('Código')), teacher: 'ANA' },
+      { change: () => fireEvent.click(screen.getByText('Nome')), teacher: 'Ana Lopes' },
+      {
+        change: () => expect(page.store.apply({ type: 'teacher.set', id: 'ana' as TeacherId, field: 'name', value: 'Ana Sá' }).ok).toBe(true),
+        teacher: 'Ana Sá',
+      },
+    ];
+    for (const [i, step] of steps.entries()) {
+      act(step.change);
+      await waitFor(() => expect(button('Pré-visualizar').disabled).toBe(false));
+      fireEvent.click(button('Pré-visualizar'));
+      await waitFor(() => expect(page.rendered).toHaveLength(i + 1));
+      expect(teacherOf8A(page.rendered[i])).toBe(step.teacher);
+    }
+    screen.getByText('2 folha(s)');
+    expect(page.failures).toEqual([]);
   });
 
   it('marks the preview as stale after a change and fresh again after a new preview', async () => {

@@ -7,7 +7,7 @@ import type { TimetableSummary } from '../../core/types';
 import { useStoreView } from '../../core/useStore';
 import type { SettingsStorage } from '../../frame/recentFiles';
 import type { PreviewDocument } from '../../reports/preview';
-import type { PrintChoices, PrintOptions, PrintSchool, PrintSelection, SheetSet } from '../../reports/sheetTypes';
+import type { PrintChoices, PrintOptions, PrintSchool, PrintSelection, ReportSheet, SheetCount } from '../../reports/sheetTypes';
 import { measureSince, timed, timedAsync } from '../../reports/timing';
 import { PageHeader, Panel, ScreenBody } from '../shared';
 import { exportSheets, EXPORT_FAILED_TITLE, type ExportFormat, type ExportServices, type Writers } from './exportFlow';
@@ -28,7 +28,7 @@ export interface PrintPageProps {
   writers(): Promise<PrintWriters>;
 }
 
-const EMPTY_SET: SheetSet = { sheets: [], label: '' };
+const NO_SHEETS: SheetCount = { count: 0, label: '' };
 const NO_CHOICES: PrintChoices = { levels: [], grades: [], sections: [], teachers: [], rooms: [], subjects: [], areas: [], days: [] };
 
 function Warnings({ summary }: { summary: TimetableSummary | null }) {
@@ -88,12 +88,19 @@ export function PrintPage({ store, storage, services, writers }: PrintPageProps)
 
   const hasTimetable = Boolean(doc?.timetable);
   const blocked = needsTimetable(selection.kind) && !hasTimetable;
-  const sheetSet = useMemo(() => {
-    if (!doc || blocked) return EMPTY_SET;
-    const reply = timed('folhas', () => store.query('reports.sheets', { selection, options }));
-    return reply.ok ? reply.value : EMPTY_SET;
+  // After every change the page needs only the count; the core keeps the sheets it built for
+  // it, and hands them over when they are previewed or exported.
+  const sheetCount = useMemo(() => {
+    if (!doc || blocked) return NO_SHEETS;
+    const reply = timed('folhas', () => store.query('reports.sheetCount', { selection, options }));
+    return reply.ok ? reply.value : NO_SHEETS;
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [store, doc, revision, selection, options, blocked]);
+  const sheets = (): ReportSheet[] => {
+    const reply = timed('conteudo', () => store.query('reports.sheets', { selection, options }));
+    if (!reply.ok) throw new Error(reply.error);
+    return reply.value.sheets;
+  };
 
   const hasSignatures = (doc?.school.signatures ?? []).some((s) => s.trim() !== '');
   const printOptions: PrintOptions = { ...options, signatures: options.signatures && hasSignatures };
@@ -125,15 +132,16 @@ export function PrintPage({ store, storage, services, writers }: PrintPageProps)
   };
 
   const run = async (action: 'preview' | ExportFormat) => {
-    if (sheetSet.sheets.length === 0 || running !== null || !doc) return;
+    if (sheetCount.count === 0 || running !== null || !doc) return;
     setRunning(action);
     try {
       if (action === 'preview') {
         const key = previewKey;
         try {
+          const list = sheets();
           const loaded = await timedAsync('modulo', writers);
           loaded.warmPreview?.();
-          const bytes = await timedAsync('pdf', () => loaded.makePdf(school(), sheetSet.sheets, printOptions));
+          const bytes = await timedAsync('pdf', () => loaded.makePdf(school(), list, printOptions));
           const shown = performance.now();
           replacePreview({ document: await loaded.openPreview(bytes), key, shown });
         } catch (error) {
@@ -141,9 +149,16 @@ export function PrintPage({ store, storage, services, writers }: PrintPageProps)
         }
         return;
       }
-      const name = store.query('reports.exportFileName', { label: sheetSet.label, extension: action });
+      let list: ReportSheet[];
+      try {
+        list = sheets();
+      } catch (error) {
+        services.notifyFailure(EXPORT_FAILED_TITLE, error instanceof Error ? error.message : String(error));
+        return;
+      }
+      const name = store.query('reports.exportFileName', { label: sheetCount.label, extension: action });
       await exportSheets(
-        { format: action, sheets: sheetSet.sheets, fileName: name.ok ? name.value : `Horário.${action}`, school: school(), options: printOptions },
+        { format: action, sheets: list, fileName: name.ok ? name.value : `Horário.${action}`, school: school(), options: printOptions },
         { ...services, writers, storage },
       );
     } finally {
@@ -152,8 +167,8 @@ export function PrintPage({ store, storage, services, writers }: PrintPageProps)
   };
 
   if (!doc) return null;
-  const disabled = sheetSet.sheets.length === 0 || running !== null;
-  const count = sheetSet.sheets.length;
+  const disabled = sheetCount.count === 0 || running !== null;
+  const count = sheetCount.count;
   return (
     <ScreenBody>
       <PageHeader
