@@ -537,8 +537,11 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& heuristicBlo
     monitor.trace("sat model: " + std::to_string(s.sat.variables()) + " variables, " +
                   std::to_string(s.sat.clauses()) + " clauses");
   }
-  bool going = s.solve(fixedBounds, s.stallBudget(), "first") == 10;
-  if (going) {
+  // A first answer of the solver's own; without one within its budget the goals start
+  // from the timetable given, which keeps the bounds too.
+  const int first = s.solve(fixedBounds, s.stallBudget(), "first");
+  bool going = first != 20 && !monitor.shouldStop();
+  if (first == 10) {
     s.found();
     // The goals are tightened from the better of the two timetables: the solver's first
     // answer ignores them, the heuristic's may be far ahead.
@@ -619,7 +622,8 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& heuristicBlo
   }
 
   s.out.minimumUnplaced = s.unplaced;
-  if (s.out.solutions > 0 && softProfile(model, s.current) <= heuristic) {
+  const SoftProfile reached = softProfile(model, s.current);
+  if ((s.out.solutions > 0 && reached <= heuristic) || reached < heuristic) {
     s.out.improved = true;
     s.out.blocks = s.current;
   } else {

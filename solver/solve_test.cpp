@@ -224,6 +224,8 @@ TEST(Solve, ARunEndsBeforeItsLimitOnlyOnAProofAndItsLastLineSaysSo) {
   const Case cases[] = {
       {"small school", smallSchool(), defaultTunables(), true},
       {"fully booked", testing::fullyBookedSchool(6, 2).setting("timeLimit", 15), defaultTunables(), false},
+      {"one period too many", testing::fullyBookedSchool(7, 6, true).setting("timeLimit", 10), defaultTunables(),
+       false},
       {"single class, local search alone", single, noFormula, true},
       {"small school, local search alone", smallSchool().setting("timeLimit", 3), noFormula, false},
   };
