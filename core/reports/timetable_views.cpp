@@ -1,7 +1,6 @@
 #include "core/reports/timetable_views.h"
 
 #include <algorithm>
-#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -45,6 +44,13 @@ struct Lookup {
   const Subject* subject(std::string_view id) const { return find(subjects, id); }
   const Teacher* teacher(const std::optional<std::string>& id) const { return id ? find(teachers, *id) : nullptr; }
   const Shift* shift(std::string_view id) const { return find(shifts, id); }
+
+  // Whether the block is held in its subject's special room (absent inRoom: yes), as
+  // countsInRoom answers it, from the tables here instead of a search of the document.
+  bool inSpecialRoom(const Lesson& l, const Placement& p) const {
+    const Subject* s = subject(l.subjectId);
+    return s && s->roomId && !s->roomId->empty() && p.inRoom.value_or(true);
+  }
 
   // The class of a placement's lesson, when both exist.
   const SchoolClass* classOf(const Placement& p) const {
@@ -149,10 +155,9 @@ RoomCells roomOccupancy(const Lookup& look, const std::vector<Placement>& placem
     const Lesson* l = look.lesson(p.lessonId);
     const SchoolClass* c = l ? look.schoolClass(l->classId) : nullptr;
     if (!c || c->shiftId != shift.id || p.day < 0 || static_cast<std::size_t>(p.day) >= days) continue;
-    const Subject* subject = look.subject(l->subjectId);
     std::string key;
-    if (countsInRoom(look.doc, p)) {
-      key = "special:" + *subject->roomId;
+    if (look.inSpecialRoom(*l, p)) {
+      key = "special:" + *look.subject(l->subjectId)->roomId;
     } else {
       const std::string_view room = trimBlanks(c->room);
       if (room.empty()) continue;
@@ -215,7 +220,7 @@ std::vector<SpecialRoomView> specialRoomsView(const SchoolDocument& doc, const s
     for (const Placement& p : placements) {
       const Lesson* l = look.lesson(p.lessonId);
       const Subject* s = l ? look.subject(l->subjectId) : nullptr;
-      if (s && s->roomId == room.id && countsInRoom(doc, p)) inRoom.push_back(&p);
+      if (s && s->roomId == room.id && look.inSpecialRoom(*l, p)) inRoom.push_back(&p);
     }
     view.tables = tablesByShift<TextTable>(look, inRoom, [&](TextCell& cell, const Placement&, const SchoolClass& c) {
       cell.lines.push_back(c.name);
@@ -273,7 +278,7 @@ SubjectView subjectView(const SchoolDocument& doc, const std::vector<Placement>&
     std::string line = c.name;
     if (areaMode) line += " · " + subjectShort(look.subject(lesson->subjectId));
     line += " · " + (teacher ? teacher->code : std::string());
-    if (countsInRoom(look.doc, p)) line += " · sala esp.";
+    if (look.inSpecialRoom(*lesson, p)) line += " · sala esp.";
     cell.lines.push_back(std::move(line));
   });
   return view;
@@ -286,15 +291,6 @@ Board generalBoard(const SchoolDocument& doc, const std::vector<Placement>& plac
   board.days = look.dayNames();
   for (const Shift& s : doc.shifts) board.columns = std::max(board.columns, s.periods);
   const std::size_t perDay = static_cast<std::size_t>(board.columns);
-
-  std::set<std::string> marks;
-  for (const Conflict& c : conflicts) {
-    for (const ConflictCell& cell : c.cells) {
-      if (cell.classId && cell.period >= 0) {
-        marks.insert(*cell.classId + "|" + std::to_string(cell.day) + "|" + std::to_string(cell.period));
-      }
-    }
-  }
 
   std::vector<const SchoolClass*> classes = filterClasses(doc, ClassFilter{});
   if (classIds) {
@@ -310,34 +306,52 @@ Board generalBoard(const SchoolDocument& doc, const std::vector<Placement>& plac
     row.name = c->name;
     row.cells.resize(look.days.size() * perDay);
     for (std::size_t d = 0; d < look.days.size(); ++d) {
-      for (std::size_t s = 0; s < perDay; ++s) {
-        BoardCell& cell = row.cells[d * perDay + s];
-        cell.outside = static_cast<Whole>(s) >= periods;
-        cell.marked = !cell.outside && marks.count(c->id + "|" + std::to_string(look.days[d]) + "|" + std::to_string(s));
-      }
+      for (std::size_t s = 0; s < perDay; ++s) row.cells[d * perDay + s].outside = static_cast<Whole>(s) >= periods;
     }
     rowOf.emplace(c->id, board.rows.size());
     board.rows.push_back(std::move(row));
   }
+  // The cell of a row at a document day and period, or none when it is not on the board.
+  const auto cellAt = [&](std::size_t row, Whole day, Whole period) -> BoardCell* {
+    const int column = columnOf(look, day);
+    if (column < 0 || period < 0 || static_cast<std::size_t>(period) >= perDay) return nullptr;
+    return &board.rows[row].cells[static_cast<std::size_t>(column) * perDay + static_cast<std::size_t>(period)];
+  };
 
-  // Later placements take the cell over; the last writer wins.
+  for (const Conflict& c : conflicts) {
+    for (const ConflictCell& at : c.cells) {
+      if (!at.classId) continue;
+      const auto r = rowOf.find(*at.classId);
+      if (r == rowOf.end()) continue;
+      if (BoardCell* cell = cellAt(r->second, at.day, at.period); cell && !cell->outside) cell->marked = true;
+    }
+  }
+
+  // Later placements take the cell over; the last writer wins. A lesson's text and tooltip
+  // are made once, however many cells it covers.
+  struct Look {
+    std::string text, color, tooltip;
+  };
+  std::unordered_map<const Lesson*, Look> looks;
   for (const Placement& p : placements) {
     const Lesson* l = look.lesson(p.lessonId);
     if (!l) continue;
     const auto r = rowOf.find(l->classId);
     if (r == rowOf.end()) continue;
-    const int column = columnOf(look, p.day);
-    if (column < 0) continue;
-    const Subject* subject = look.subject(l->subjectId);
-    const Teacher* teacher = look.teacher(l->teacherId);
+    auto [it, fresh] = looks.try_emplace(l);
+    if (fresh) {
+      const Subject* subject = look.subject(l->subjectId);
+      const Teacher* teacher = look.teacher(l->teacherId);
+      it->second.color = subject ? subject->color : "";
+      it->second.text = boardLabel(subjectShort(subject));
+      it->second.tooltip = (subject ? subject->name : std::string()) + " — " + (teacher ? teacher->name : "sem professor");
+    }
     for (Whole k = 0; k < p.length; ++k) {
-      const Whole s = p.period + k;
-      if (s < 0 || static_cast<std::size_t>(s) >= perDay) continue;
-      BoardCell& cell = board.rows[r->second].cells[static_cast<std::size_t>(column) * perDay + static_cast<std::size_t>(s)];
-      if (cell.outside) continue;
-      cell.color = subject ? subject->color : "";
-      cell.text = boardLabel(subjectShort(subject));
-      cell.tooltip = (subject ? subject->name : std::string()) + " — " + (teacher ? teacher->name : "sem professor");
+      BoardCell* cell = cellAt(r->second, p.day, p.period + k);
+      if (!cell || cell->outside) continue;
+      cell->color = it->second.color;
+      cell->text = it->second.text;
+      cell->tooltip = it->second.tooltip;
     }
   }
   for (BoardRow& row : board.rows) {
@@ -382,6 +396,10 @@ RoomWeek roomWeek(const SchoolDocument& doc, const std::vector<Placement>& place
   week.found = true;
   week.special = entry->kind == "special";
   week.capacity = entry->capacity;
+
+  // A table for each shift with a class that may use the room, then one pass over the
+  // placements puts every block held there into its shift's table, in list order.
+  std::unordered_map<std::string_view, std::size_t> tableOf;
   for (const Shift& shift : doc.shifts) {
     const bool used = std::any_of(doc.classes.begin(), doc.classes.end(), [&](const SchoolClass& c) {
       return c.shiftId == shift.id && (week.special || trimBlanks(c.room) == entry->name);
@@ -391,19 +409,28 @@ RoomWeek roomWeek(const SchoolDocument& doc, const std::vector<Placement>& place
     table.shiftName = shift.name;
     table.rows = rowsOf(shift);
     table.cells = emptyCells<RoomCell>(table.rows.size(), look.days.size());
-    const RoomCells occupancy = roomOccupancy(look, placements, shift);
-    const std::string key = roomKey(*entry);
-    for (std::size_t row = 0; row < table.rows.size(); ++row) {
-      for (std::size_t column = 0; column < look.days.size(); ++column) {
-        RoomCell& cell = table.cells[row][column];
-        for (const Placement* p : occupantsAt(occupancy, key, look.days[column], row)) {
-          const Lesson* l = look.lesson(p->lessonId);
-          const SchoolClass* c = look.schoolClass(l->classId);
-          const Teacher* teacher = look.teacher(l->teacherId);
-          std::string line = c->name + " · " + subjectShort(look.subject(l->subjectId));
-          if (teacher) line += " · " + teacher->name;
-          cell.lines.push_back(std::move(line));
-        }
+    tableOf.emplace(shift.id, week.tables.size());
+    week.tables.push_back(std::move(table));
+  }
+  for (const Placement& p : placements) {
+    const Lesson* l = look.lesson(p.lessonId);
+    const SchoolClass* c = l ? look.schoolClass(l->classId) : nullptr;
+    if (!c) continue;
+    const auto t = tableOf.find(c->shiftId);
+    if (t == tableOf.end()) continue;
+    const bool inSpecial = look.inSpecialRoom(*l, p);
+    const bool here = week.special ? inSpecial && *look.subject(l->subjectId)->roomId == entry->id
+                                   : !inSpecial && trimBlanks(c->room) == entry->name;
+    if (!here) continue;
+    RoomTable& table = week.tables[t->second];
+    const Teacher* teacher = look.teacher(l->teacherId);
+    std::string line = c->name + " · " + subjectShort(look.subject(l->subjectId));
+    if (teacher) line += " · " + teacher->name;
+    forCovered(look, p, table.rows.size(), [&](std::size_t row, std::size_t column) { table.cells[row][column].lines.push_back(line); });
+  }
+  for (RoomTable& table : week.tables) {
+    for (auto& row : table.cells) {
+      for (RoomCell& cell : row) {
         const Whole count = static_cast<Whole>(cell.lines.size());
         cell.free = count == 0;
         cell.over = count > entry->capacity;
@@ -411,7 +438,6 @@ RoomWeek roomWeek(const SchoolDocument& doc, const std::vector<Placement>& place
         if (cell.free) ++table.freeCount;
       }
     }
-    week.tables.push_back(std::move(table));
   }
   return week;
 }
