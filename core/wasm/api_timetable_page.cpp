@@ -4,17 +4,18 @@
 //   timetable.classes {}                 -> [{id, name}] by grade, then name
 //   timetable.classEditor {classId}      -> {found, shiftName, days, periods, blocks, chips}
 //   timetable.progressText {state}       -> the running panel's sentence for the merged progress
-//   views.teacher {teacherId}            -> {weekly, tables}
+//   views.teacher {teacherId}            -> {days, weekly, tables}
 //   views.specialRooms {}                -> [{name, capacityLine, tables}]
 //   views.subjectChoices {}              -> {subjects: [{id, label}], areas: [{area, subjectIds}]}
 //   views.subject {subjectIds, areaMode} -> {weekly, tables}
-//   views.board {classIds?}              -> {days, columns, rows: [{classId, name, cells}]}
+//   views.board {classIds?}              -> {days, columns, kinds, rows: [{classId, name, cells, marks?}]}
 //   views.groups {filter, cards}         -> {options, classIds, description, board | cards}
-//   views.room {roomId}                  -> {rooms, found, special, capacity, tables}
+//   views.room {roomId}                  -> {days, found, special, capacity, tables} (rooms: reports.rooms)
 //   views.freeRooms {day, shiftId}       -> {rooms, rows, cells}
 //   views.substitutions {teacherId, day} -> [{heading, candidates: [{text, style}]}]
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "core/edit/store.h"
 #include "core/model/calendar.h"
@@ -163,9 +164,7 @@ json teacherCall(const json& args) {
     }
     tables.push_back({{"shiftName", t.shiftName}, {"rows", rowsJson(t.rows)}, {"cells", std::move(cells)}});
   }
-  json teachers = json::array();
-  for (const Teacher& t : doc.teachers) teachers.push_back({{"id", t.id}, {"label", t.code + " — " + t.name}});
-  return {{"teachers", std::move(teachers)}, {"days", dayNames(doc)}, {"weekly", view.weekly}, {"tables", std::move(tables)}};
+  return {{"days", dayNames(doc)}, {"weekly", view.weekly}, {"tables", std::move(tables)}};
 }
 
 json specialRoomsCall(const json&) {
@@ -194,23 +193,39 @@ json subjectCall(const json& args) {
   return {{"days", dayNames(doc)}, {"weekly", view.weekly}, {"tables", textTablesJson(view.tables)}};
 }
 
+// Compact: the board of a large school has thousands of cells but few distinct ones. Each
+// distinct look (text, colour, tooltip) is listed once in "kinds"; a cell is -1 outside the
+// class's shift, 0 when blank, or its look's position plus one; "marks" lists the positions
+// of a row's cells in conflict.
 json boardJson(const Board& board) {
+  json kinds = json::array();
+  std::unordered_map<std::string, int> kindOf;
   json rows = json::array();
   for (const BoardRow& r : board.rows) {
-    // Compact cells: the board of a large school has thousands of them.
-    json cells = json::array();
-    for (const BoardCell& c : r.cells) {
-      json cell = json::object();
-      if (c.outside) cell["o"] = 1;
-      if (c.marked) cell["m"] = 1;
-      if (!c.text.empty()) cell["t"] = c.text;
-      if (!c.color.empty()) cell["c"] = c.color;
-      if (!c.tooltip.empty()) cell["h"] = c.tooltip;
-      cells.push_back(std::move(cell));
+    std::vector<int> cells;
+    cells.reserve(r.cells.size());
+    std::vector<int> marks;
+    for (std::size_t i = 0; i < r.cells.size(); ++i) {
+      const BoardCell& c = r.cells[i];
+      if (c.marked) marks.push_back(static_cast<int>(i));
+      if (c.outside) {
+        cells.push_back(-1);
+        continue;
+      }
+      if (c.text.empty() && c.color.empty() && c.tooltip.empty()) {
+        cells.push_back(0);
+        continue;
+      }
+      const std::string key = c.text + '\x1f' + c.color + '\x1f' + c.tooltip;
+      auto [it, fresh] = kindOf.try_emplace(key, static_cast<int>(kinds.size()) + 1);
+      if (fresh) kinds.push_back({{"t", c.text}, {"c", c.color}, {"h", c.tooltip}});
+      cells.push_back(it->second);
     }
-    rows.push_back({{"classId", r.classId}, {"name", r.name}, {"cells", std::move(cells)}});
+    json row = {{"classId", r.classId}, {"name", r.name}, {"cells", std::move(cells)}};
+    if (!marks.empty()) row["marks"] = std::move(marks);
+    rows.push_back(std::move(row));
   }
-  return {{"days", board.days}, {"columns", board.columns}, {"rows", std::move(rows)}};
+  return {{"days", board.days}, {"columns", board.columns}, {"kinds", std::move(kinds)}, {"rows", std::move(rows)}};
 }
 
 std::optional<std::vector<std::string>> classIdsArg(const json& args, const char* call) {
@@ -292,10 +307,6 @@ json groupsCall(const json& args) {
 json roomCall(const json& args) {
   const char* call = "views.room";
   const SchoolDocument& doc = openSchool(call);
-  json rooms = json::array();
-  for (const RoomEntry& r : roomList(doc)) {
-    rooms.push_back({{"id", r.id}, {"name", r.name}, {"kind", r.kind}, {"capacity", r.capacity}});
-  }
   std::string roomId = args.is_object() && args.contains("roomId") && args["roomId"].is_string()
                            ? args["roomId"].get<std::string>() : std::string();
   const RoomWeek week = roomWeek(doc, storedPlacements(doc), roomId);
@@ -311,7 +322,7 @@ json roomCall(const json& args) {
     }
     tables.push_back({{"shiftName", t.shiftName}, {"free", t.freeCount}, {"rows", rowsJson(t.rows)}, {"cells", std::move(cells)}});
   }
-  return {{"rooms", std::move(rooms)}, {"days", dayNames(doc)}, {"found", week.found}, {"special", week.special},
+  return {{"days", dayNames(doc)}, {"found", week.found}, {"special", week.special},
           {"capacity", week.capacity}, {"tables", std::move(tables)}};
 }
 

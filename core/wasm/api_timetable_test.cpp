@@ -218,13 +218,16 @@ TEST_F(TimetableApi, TheViewsAnswerFromTheStoredTimetable) {
   ok("timetable.import", {{"resultText", kComplete}});
   const json teacher = ok("views.teacher", {{"teacherId", "rui"}});
   EXPECT_EQ(teacher["weekly"], 1);
-  EXPECT_EQ(teacher["teachers"][1]["label"], "RUI — Rui Mate");
   EXPECT_EQ(teacher["tables"][0]["cells"][2][1]["tags"][0]["bottom"], "8A");
 
+  // The board's cells point into its list of distinct looks; 0 is a blank cell.
   const json board = ok("views.board");
   EXPECT_EQ(board["columns"], 6);
-  EXPECT_EQ(board["rows"][0]["cells"][0]["t"], "MAT");
-  EXPECT_FALSE(board["rows"][0]["cells"][1].contains("t"));
+  const json& cells = board["rows"][0]["cells"];
+  ASSERT_GT(cells[0].get<int>(), 0);
+  EXPECT_EQ(board["kinds"][cells[0].get<int>() - 1]["t"], "MAT");
+  EXPECT_EQ(cells[1], 0);
+  EXPECT_FALSE(board["rows"][0].contains("marks"));
 
   const json groups = ok("views.groups", {{"filter", {{"grade", 9}}}});
   EXPECT_TRUE(groups["classIds"].empty());
@@ -236,7 +239,7 @@ TEST_F(TimetableApi, TheViewsAnswerFromTheStoredTimetable) {
 
   const json room = ok("views.room", {{"roomId", "lab"}});
   EXPECT_TRUE(room["special"].get<bool>());
-  EXPECT_EQ(room["rooms"][1]["id"], "sala:Sala 8A");
+  EXPECT_EQ(ok("reports.rooms")[1]["id"], "sala:Sala 8A");
   const json free = ok("views.freeRooms", {{"day", 1}, {"shiftId", "m"}});
   EXPECT_EQ(free["rows"][2]["label"], "3.º 08:40");
   EXPECT_EQ(free["rows"][2]["cells"][0]["names"], json::array({"8A"}));
@@ -244,6 +247,30 @@ TEST_F(TimetableApi, TheViewsAnswerFromTheStoredTimetable) {
   ASSERT_EQ(subs.size(), 1u);
   EXPECT_EQ(subs[0]["heading"], "Manhã, 3.º tempo (08:40–09:25) — 8A, Física");
   EXPECT_FALSE(call("views.freeRooms", {{"shiftId", "m"}})["ok"].get<bool>());
+}
+
+TEST_F(TimetableApi, TheBoardListsEachLookOnceAndMarksItsConflicts) {
+  SchoolDocument doc = testing::testSchool();
+  doc.shifts[1].periods = 7;  // the board gets seven columns; the morning's seventh is outside
+  doc.timetable = Timetable{};
+  doc.timetable->placements = {testing::block("8A-mat", 0, 0), testing::block("8A-fis", 0, 0),
+                               testing::block("8B-mat", 1, 0), testing::block("8B-mat", 2, 0)};
+  ok("store.openText", {{"text", serialiseDocument(doc)}, {"path", nullptr}});
+  const json board = ok("views.board");
+  ASSERT_EQ(board["columns"], 7);
+  const json& kinds = board["kinds"];
+  ASSERT_EQ(kinds.size(), 2u);  // 8A's Physics over its Maths, and 8B's Maths twice
+  const json& a = board["rows"][0];
+  EXPECT_EQ(a["marks"], json::array({0}));
+  const json& clash = kinds[a["cells"][0].get<int>() - 1];
+  EXPECT_EQ(clash["t"], "⚠ FIS");
+  EXPECT_EQ(clash["h"], "Física — Rui Mate");
+  EXPECT_EQ(a["cells"][6], -1);
+  const json& b = board["rows"][1];
+  EXPECT_FALSE(b.contains("marks"));
+  EXPECT_EQ(b["cells"][7], b["cells"][14]);
+  EXPECT_EQ(kinds[b["cells"][7].get<int>() - 1]["c"], "#111111");
+  EXPECT_EQ(board["rows"][2]["cells"][6], 0);  // 8C's afternoon has a seventh period
 }
 
 }  // namespace

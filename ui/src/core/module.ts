@@ -31,6 +31,7 @@ import type {
   BoardData,
   GroupFilter,
   GroupsData,
+  RoomEntryData,
   RoomWeekData,
   FreeRoomsData,
   SubstitutionBlockData,
@@ -127,6 +128,7 @@ export interface CoreCalls {
   'reports.sheetCount': { args: { selection: PrintSelection; options: PrintOptions }; value: SheetCount };
   'reports.exportFileName': { args: { label: string; extension: 'pdf' | 'xlsx' }; value: string };
   'reports.choices': { args: NoArgs; value: PrintChoices };
+  'reports.rooms': { args: NoArgs; value: RoomEntryData[] };
   'views.teacher': { args: { teacherId: string }; value: TeacherViewData };
   'views.specialRooms': { args: NoArgs; value: SpecialRoomsData };
   'views.subjectChoices': { args: NoArgs; value: SubjectChoicesData };

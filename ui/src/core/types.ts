@@ -599,7 +599,6 @@ export interface TextTable {
 }
 
 export interface TeacherViewData {
-  teachers: { id: TeacherId; label: string }[];
   days: ViewDay[];
   weekly: number;
   tables: { shiftName: string; rows: ViewRow[]; cells: { tags: LessonTag[]; clash: boolean }[][] }[];
@@ -622,18 +621,24 @@ export interface SubjectViewData {
 }
 
 /** A board cell: o = outside the class's shift, m = conflict mark, t = text, c = colour, h = tooltip. */
-export interface BoardCellData {
-  o?: 1;
-  m?: 1;
-  t?: string;
-  c?: string;
-  h?: string;
-}
-
+/**
+ * The general board, compact: `kinds` lists each distinct cell look once (text, colour,
+ * tooltip); a row's `cells` hold, day by day and period by period, -1 outside the class's
+ * shift, 0 for a free cell or the position in `kinds` plus one; `marks` are the positions of
+ * the cells in conflict.
+ */
 export interface BoardData {
   days: string[];
   columns: number;
-  rows: { classId: ClassId; name: string; cells: BoardCellData[] }[];
+  kinds: { t: string; c: string; h: string }[];
+  rows: BoardRowData[];
+}
+
+export interface BoardRowData {
+  classId: ClassId;
+  name: string;
+  cells: number[];
+  marks?: number[];
 }
 
 export interface ClassCardData {
@@ -665,8 +670,15 @@ export interface GroupsData {
   cards?: ClassCardData[];
 }
 
+/** A room as the room views offer it: a special room by its id, a class room as "sala:{name}". */
+export interface RoomEntryData {
+  id: string;
+  name: string;
+  kind: 'special' | 'class';
+  capacity: number;
+}
+
 export interface RoomWeekData {
-  rooms: { id: string; name: string; kind: 'special' | 'class'; capacity: number }[];
   days: ViewDay[];
   found: boolean;
   special: boolean;

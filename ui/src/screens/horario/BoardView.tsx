@@ -1,24 +1,58 @@
 // The general board: one row per class, every period of every active day. Thousands of cells
-// on a large school, so each one is a plain table cell with its style computed here.
-import { memo, useState } from 'react';
+// on a large school, so each one is a plain table cell with its class names computed here,
+// rows are drawn only where the frame shows them, and each keeps its drawing while in view.
+import { memo, useCallback, useMemo, useState, type MouseEvent } from 'react';
 import { Group, SegmentedControl, Select, Stack, Text } from '@mantine/core';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import type { DocumentStore } from '../../core/store';
-import type { BoardCellData, BoardData, ClassId, GroupFilter, SchoolDocument } from '../../core/types';
+import type { BoardData, BoardRowData, ClassId, GroupFilter, SchoolDocument } from '../../core/types';
 import { ScrollFrame } from '../shared/ScrollFrame';
 import classes from './board.module.css';
-import { LessonTag, useView, WeekTable } from './viewParts';
+import { LessonTag, TitleLine, useView, WeekTable } from './viewParts';
 
 // The class names of a cell, in the order the rules apply: outside the shift, then the
 // conflict mark, then the subject's colour (set inline, as it comes from the data).
-function cellClass(cell: BoardCellData, first: boolean): string {
-  let name = classes.cell;
-  if (first) name += ` ${classes.dayStart}`;
-  if (cell.o) return `${name} ${classes.outside}`;
-  if (cell.m) return `${name} ${classes.marked}`;
-  if (cell.c) name += ` ${classes.lesson}`;
+function cellClass(code: number, marked: boolean, first: boolean): string {
+  let name = first ? `${classes.cell} ${classes.dayStart}` : classes.cell;
+  if (code < 0) return `${name} ${classes.outside}`;
+  if (marked) return `${name} ${classes.marked}`;
+  if (code > 0) name += ` ${classes.lesson}`;
   return name;
 }
+
+interface RowProps {
+  row: BoardRowData;
+  kinds: BoardData['kinds'];
+  columns: number;
+}
+
+// A class's row keeps its drawing while it stays in view: scrolling and the frame's first
+// measurements only add and remove rows at the edges.
+const BoardRow = memo(function BoardRow({ row, kinds, columns }: RowProps) {
+  const marks = row.marks ? new Set(row.marks) : null;
+  return (
+    <tr style={{ height: ROW_HEIGHT }}>
+      <th scope="row" className={classes.name}>
+        {row.name}
+      </th>
+      {row.cells.map((code, i) => {
+        const kind = code > 0 ? kinds[code - 1] : null;
+        const marked = marks?.has(i) ?? false;
+        return (
+          <td
+            key={i}
+            className={cellClass(code, marked, i % columns === 0)}
+            style={kind?.c && !marked ? { background: kind.c } : undefined}
+            title={kind?.h || undefined}
+            data-class={kind?.t ? row.classId : undefined}
+          >
+            {kind?.t}
+          </td>
+        );
+      })}
+    </tr>
+  );
+});
 
 interface BoardTableProps {
   board: BoardData;
@@ -29,56 +63,41 @@ interface BoardTableProps {
 // classes × 42 periods, and drawing them all makes every tab switch slow.
 const ROW_HEIGHT = 21;
 const WHOLE_BOARD_ROWS = 40;
+const OVERSCAN = 6;
 
 export const BoardTable = memo(function BoardTable({ board, onOpenClass }: BoardTableProps) {
-  const columns = Array.from({ length: board.columns }, (_, s) => s);
   const [viewport, setViewport] = useState<HTMLDivElement | null>(null);
   const rows = useVirtualizer({
     count: board.rows.length,
     getScrollElement: () => viewport,
     estimateSize: () => ROW_HEIGHT,
-    overscan: 12,
-    // Before the frame is measured (and in tests without layout) draw a first screenful.
-    initialRect: { width: 1200, height: 900 },
+    overscan: OVERSCAN,
+    // The frame's height is known only once it is laid out, in the same task before the first
+    // paint: until then draw no more than the margin instead of a guess that may be twice
+    // what shows.
+    initialRect: { width: 1200, height: 0 },
   });
   // A short board is drawn whole; only long ones are worth the bookkeeping.
-  const items = board.rows.length <= WHOLE_BOARD_ROWS
+  const whole = board.rows.length <= WHOLE_BOARD_ROWS;
+  const items = whole
     ? board.rows.map((_, index) => ({ index, start: index * ROW_HEIGHT, end: (index + 1) * ROW_HEIGHT }))
     : rows.getVirtualItems();
-  const total = board.rows.length <= WHOLE_BOARD_ROWS ? board.rows.length * ROW_HEIGHT : rows.getTotalSize();
+  const total = whole ? board.rows.length * ROW_HEIGHT : rows.getTotalSize();
   const before = items.length > 0 ? items[0].start : 0;
   const after = items.length > 0 ? total - items[items.length - 1].end : 0;
   const span = 1 + board.days.length * board.columns;
+  const head = useMemo(() => <BoardHead days={board.days} columns={board.columns} />, [board.days, board.columns]);
+  const onClick = useCallback(
+    (event: MouseEvent<HTMLTableElement>) => {
+      const target = (event.target as HTMLElement).closest('td[data-class]') as HTMLElement | null;
+      if (target?.dataset.class) onOpenClass(target.dataset.class as ClassId);
+    },
+    [onOpenClass],
+  );
   return (
     <ScrollFrame label="Quadro geral" minWidth={120 + board.days.length * board.columns * 34} viewportRef={setViewport}>
-      <table
-        className={classes.board}
-        onClick={(event) => {
-          const target = (event.target as HTMLElement).closest('td[data-class]') as HTMLElement | null;
-          if (target?.dataset.class) onOpenClass(target.dataset.class as ClassId);
-        }}
-      >
-        <thead>
-          <tr>
-            <th rowSpan={2} className={classes.corner}>
-              Turma
-            </th>
-            {board.days.map((day) => (
-              <th key={day} colSpan={board.columns} className={classes.head}>
-                {day}
-              </th>
-            ))}
-          </tr>
-          <tr>
-            {board.days.map((day) =>
-              columns.map((s) => (
-                <th key={`${day}${s}`} className={s === 0 ? `${classes.number} ${classes.dayStart}` : classes.number}>
-                  {s + 1}
-                </th>
-              )),
-            )}
-          </tr>
-        </thead>
+      <table className={classes.board} onClick={onClick}>
+        {head}
         <tbody>
           {before > 0 ? (
             <tr aria-hidden="true">
@@ -87,24 +106,7 @@ export const BoardTable = memo(function BoardTable({ board, onOpenClass }: Board
           ) : null}
           {items.map((item) => {
             const row = board.rows[item.index];
-            return (
-              <tr key={row.classId} style={{ height: ROW_HEIGHT }}>
-                <th scope="row" className={classes.name}>
-                  {row.name}
-                </th>
-                {row.cells.map((cell, i) => (
-                  <td
-                    key={i}
-                    className={cellClass(cell, i % board.columns === 0)}
-                    style={cell.c && !cell.o && !cell.m ? { background: cell.c } : undefined}
-                    title={cell.h}
-                    data-class={cell.t ? row.classId : undefined}
-                  >
-                    {cell.t ?? ''}
-                  </td>
-                ))}
-              </tr>
-            );
+            return <BoardRow key={row.classId} row={row} kinds={board.kinds} columns={board.columns} />;
           })}
           {after > 0 ? (
             <tr aria-hidden="true">
@@ -116,6 +118,33 @@ export const BoardTable = memo(function BoardTable({ board, onOpenClass }: Board
     </ScrollFrame>
   );
 });
+
+function BoardHead({ days, columns }: { days: string[]; columns: number }) {
+  const periods = Array.from({ length: columns }, (_, s) => s);
+  return (
+    <thead>
+      <tr>
+        <th rowSpan={2} className={classes.corner}>
+          Turma
+        </th>
+        {days.map((day) => (
+          <th key={day} colSpan={columns} className={classes.head}>
+            {day}
+          </th>
+        ))}
+      </tr>
+      <tr>
+        {days.map((day) =>
+          periods.map((s) => (
+            <th key={`${day}${s}`} className={s === 0 ? `${classes.number} ${classes.dayStart}` : classes.number}>
+              {s + 1}
+            </th>
+          )),
+        )}
+      </tr>
+    </thead>
+  );
+}
 
 export function GeneralBoardView({ store, doc, onOpenClass }: { store: DocumentStore; doc: SchoolDocument; onOpenClass(id: ClassId): void }) {
   const board = useView(store, doc, 'views.board', {});
@@ -201,12 +230,7 @@ export function GroupsView({ store, doc, onOpenClass }: { store: DocumentStore; 
       ) : (
         (view.cards ?? []).map((card, k) => (
           <div key={k}>
-            <Text mb={4}>
-              <b>{card.name}</b>{' '}
-              <Text span c="dimmed" size="sm">
-                {card.detail}
-              </Text>
-            </Text>
+            <TitleLine title={card.name} note={card.detail} size="sm" />
             <WeekTable
               label={`Turma ${card.name}`}
               firstHeader="Tempo"

@@ -1,11 +1,12 @@
 // The tabs for the school day: one room's week, the free rooms of a day and shift, and who
 // can stand in for an absent teacher.
-import { useState } from 'react';
-import { Badge, Group, Select, Stack, Text, Tooltip } from '@mantine/core';
+import { useMemo, useState } from 'react';
+import { Badge, Group, Select, Stack, Text } from '@mantine/core';
 import type { DocumentStore } from '../../core/store';
 import type { SchoolDocument, SubstitutionBlockData } from '../../core/types';
 import { ScrollFrame } from '../shared/ScrollFrame';
-import { BoldLead, CLASH_BACKGROUND, FREE_STYLE, ShiftWeek, stillThere, useView } from './viewParts';
+import { BoldLead, ShiftWeek, stillThere, useView } from './viewParts';
+import css from './views.module.css';
 
 interface ViewProps {
   store: DocumentStore;
@@ -14,21 +15,25 @@ interface ViewProps {
 
 export function RoomView({ store, doc }: ViewProps) {
   const [chosen, setChosen] = useState<string | null>(null);
-  const list = useView(store, doc, 'views.room', { roomId: chosen ?? '' });
-  const roomId = stillThere(chosen, list?.rooms.map((r) => r.id) ?? []);
+  const rooms = useView(store, doc, 'reports.rooms', {});
+  const roomId = stillThere(chosen, rooms?.map((r) => r.id) ?? []);
   const view = useView(store, doc, 'views.room', { roomId: roomId ?? '' });
-  if (!view) return null;
-  if (view.rooms.length === 0) {
+  const groups = useMemo(
+    () =>
+      [
+        { group: 'Salas especiais', items: (rooms ?? []).filter((r) => r.kind === 'special').map((r) => ({ value: r.id, label: r.name })) },
+        { group: 'Salas de aula', items: (rooms ?? []).filter((r) => r.kind === 'class').map((r) => ({ value: r.id, label: r.name })) },
+      ].filter((g) => g.items.length > 0),
+    [rooms],
+  );
+  if (!view || !rooms) return null;
+  if (rooms.length === 0) {
     return (
       <Text size="sm" c="dimmed">
         Não há salas: crie salas especiais (Disciplinas e salas) ou indique a sala de cada turma (Turmas).
       </Text>
     );
   }
-  const groups = [
-    { group: 'Salas especiais', items: view.rooms.filter((r) => r.kind === 'special').map((r) => ({ value: r.id, label: r.name })) },
-    { group: 'Salas de aula', items: view.rooms.filter((r) => r.kind === 'class').map((r) => ({ value: r.id, label: r.name })) },
-  ].filter((g) => g.items.length > 0);
   const days = view.days.map((d) => d.name);
   return (
     <Stack gap="sm">
@@ -59,17 +64,17 @@ export function RoomView({ store, doc }: ViewProps) {
           rows={table.rows}
           cell={(r, c) => {
             const cell = table.cells[r][c];
-            if (cell.free) return { content: <Text size="xs" fw={700}>Livre</Text>, style: FREE_STYLE };
+            if (cell.free) return { content: <div className={css.strong}>Livre</div>, tone: 'free' };
             return {
               content: (
                 <>
                   {cell.lines.map((line, i) => (
                     <BoldLead key={i} text={line} />
                   ))}
-                  {cell.spare > 0 ? <Text fz={10} c="dimmed">{`+${cell.spare} lugar(es)`}</Text> : null}
+                  {cell.spare > 0 ? <div className={css.spare}>{`+${cell.spare} lugar(es)`}</div> : null}
                 </>
               ),
-              style: cell.over ? { background: CLASH_BACKGROUND } : undefined,
+              tone: cell.over ? 'clash' : undefined,
             };
           }}
         />
@@ -78,30 +83,29 @@ export function RoomView({ store, doc }: ViewProps) {
   );
 }
 
+/** The active days as selector options, by document index. */
+function useDayOptions(doc: SchoolDocument) {
+  return useMemo(() => doc.days.flatMap((d, index) => (d.active ? [{ value: String(index), label: d.name }] : [])), [doc.days]);
+}
+
 export function FreeRoomsView({ store, doc }: ViewProps) {
   const [day, setDay] = useState<string | null>(null);
   const [shift, setShift] = useState<string | null>(null);
-  const probe = useView(store, doc, 'views.freeRooms', { day: 0, shiftId: '' });
-  const dayValue = stillThere(day, probe?.days.map((d) => String(d.index)) ?? []);
-  const shiftId = stillThere(shift, probe?.shifts.map((s) => s.id) ?? []);
+  const days = useDayOptions(doc);
+  const shifts = useMemo(() => doc.shifts.map((s) => ({ value: s.id, label: s.name })), [doc.shifts]);
+  const dayValue = stillThere(day, days.map((d) => d.value));
+  const shiftId = stillThere(shift, shifts.map((s) => s.value));
   const view = useView(store, doc, 'views.freeRooms', { day: Number(dayValue ?? 0), shiftId: shiftId ?? '' });
-  if (!view || view.shifts.length === 0) return null;
+  if (!view || shifts.length === 0) return null;
   return (
     <Stack gap="sm">
       <Group>
-        <Select
-          label="Dia"
-          w={180}
-          allowDeselect={false}
-          data={view.days.map((d) => ({ value: String(d.index), label: d.name }))}
-          value={dayValue}
-          onChange={(value) => value && setDay(value)}
-        />
+        <Select label="Dia" w={180} allowDeselect={false} data={days} value={dayValue} onChange={(value) => value && setDay(value)} />
         <Select
           label="Turno"
           w={180}
           allowDeselect={false}
-          data={view.shifts.map((s) => ({ value: s.id, label: s.name }))}
+          data={shifts}
           value={shiftId}
           onChange={(value) => value && setShift(value)}
         />
@@ -112,39 +116,28 @@ export function FreeRoomsView({ store, doc }: ViewProps) {
         </Text>
       ) : (
         <ScrollFrame label="Salas livres" minWidth={100 + 96 * view.rooms.length} shrink>
-          <table style={{ borderCollapse: 'collapse', tableLayout: 'fixed', width: '100%', fontSize: 12 }}>
+          <table className={css.freeRooms}>
             <thead>
               <tr>
-                <th style={{ width: 100, position: 'sticky', left: 0, top: 0, zIndex: 3, background: '#f7efdd', padding: 6, textAlign: 'left' }}>
-                  Tempo
-                </th>
+                <th className={css.freeCorner}>Tempo</th>
                 {view.rooms.map((room) => (
-                  <th key={room} style={{ position: 'sticky', top: 0, zIndex: 2, background: '#f7efdd', padding: 6, borderLeft: '1px solid #dee2e6' }}>
-                    {room}
-                  </th>
+                  <th key={room}>{room}</th>
                 ))}
               </tr>
             </thead>
             <tbody>
               {view.rows.map((row) => (
-                <tr key={row.label} style={{ borderTop: '1px solid #dee2e6' }}>
-                  <td style={{ position: 'sticky', left: 0, background: 'white', fontWeight: 700, padding: 6, zIndex: 1 }}>{row.label}</td>
-                  {row.cells.map((cell, k) => {
-                    const free = cell.remaining > 0;
-                    return (
-                      <td
-                        key={k}
-                        style={{
-                          padding: 6,
-                          borderLeft: '1px solid #dee2e6',
-                          textAlign: 'center',
-                          ...(free ? { ...FREE_STYLE, fontWeight: 700 } : {}),
-                        }}
-                      >
-                        {free ? (cell.occupied ? `Livre (${cell.remaining})` : 'Livre') : cell.names.join(', ')}
+                <tr key={row.label}>
+                  <th scope="row">{row.label}</th>
+                  {row.cells.map((cell, k) =>
+                    cell.remaining > 0 ? (
+                      <td key={k} className={css.free}>
+                        {cell.occupied ? `Livre (${cell.remaining})` : 'Livre'}
                       </td>
-                    );
-                  })}
+                    ) : (
+                      <td key={k}>{cell.names.join(', ')}</td>
+                    ),
+                  )}
                 </tr>
               ))}
             </tbody>
@@ -155,11 +148,11 @@ export function FreeRoomsView({ store, doc }: ViewProps) {
   );
 }
 
-const BADGE: Record<SubstitutionBlockData['candidates'][number]['style'], { color: string; variant: string; hover: string }> = {
-  limit: { color: 'gray', variant: 'outline', hover: 'Já atingiu o máximo diário' },
-  adjacent: { color: 'green', variant: 'filled', hover: 'Tem aula no tempo ao lado' },
-  present: { color: 'teal', variant: 'light', hover: 'Já está na escola neste turno' },
-  away: { color: 'blue', variant: 'light', hover: 'Teria de vir à escola' },
+const BADGE: Record<SubstitutionBlockData['candidates'][number]['style'], string> = {
+  limit: 'Já atingiu o máximo diário',
+  adjacent: 'Tem aula no tempo ao lado',
+  present: 'Já está na escola neste turno',
+  away: 'Teria de vir à escola',
 };
 
 export const SUBSTITUTION_LEGEND =
@@ -168,8 +161,9 @@ export const SUBSTITUTION_LEGEND =
 export function SubstitutionsView({ store, doc }: ViewProps) {
   const [teacher, setTeacher] = useState<string | null>(null);
   const [day, setDay] = useState<string | null>(null);
-  const teacherId = stillThere(teacher, doc.teachers.map((t) => t.id));
-  const days = doc.days.flatMap((d, index) => (d.active ? [{ value: String(index), label: d.name }] : []));
+  const teachers = useMemo(() => doc.teachers.map((t) => ({ value: t.id, label: `${t.code} — ${t.name}` })), [doc.teachers]);
+  const teacherId = stillThere(teacher, teachers.map((t) => t.value));
+  const days = useDayOptions(doc);
   const dayValue = stillThere(day, days.map((d) => d.value));
   const blocks = useView(store, doc, 'views.substitutions', { teacherId: teacherId ?? '', day: Number(dayValue ?? 0) });
   return (
@@ -180,7 +174,7 @@ export function SubstitutionsView({ store, doc }: ViewProps) {
           w={300}
           searchable
           allowDeselect={false}
-          data={doc.teachers.map((t) => ({ value: t.id, label: `${t.code} — ${t.name}` }))}
+          data={teachers}
           value={teacherId}
           onChange={(value) => value && setTeacher(value)}
         />
@@ -193,23 +187,17 @@ export function SubstitutionsView({ store, doc }: ViewProps) {
       ) : null}
       {(blocks ?? []).map((block, i) => (
         <div key={i} role="group" aria-label={block.heading}>
-          <Text fw={700} size="sm" mb={4}>
-            {block.heading}
-          </Text>
+          <div className={css.blockHeading}>{block.heading}</div>
           {block.candidates.length === 0 ? (
-            <Text size="xs" c="red">
-              Nenhum professor livre neste tempo.
-            </Text>
+            <div className={css.noneFree}>Nenhum professor livre neste tempo.</div>
           ) : (
-            <Group gap={6}>
+            <div className={css.badges}>
               {block.candidates.map((c, k) => (
-                <Tooltip key={k} label={BADGE[c.style].hover}>
-                  <Badge tt="none" color={BADGE[c.style].color} variant={BADGE[c.style].variant} title={BADGE[c.style].hover}>
-                    {c.text}
-                  </Badge>
-                </Tooltip>
+                <span key={k} className={`${css.badge} ${css[c.style]}`} title={BADGE[c.style]}>
+                  {c.text}
+                </span>
               ))}
-            </Group>
+            </div>
           )}
         </div>
       ))}

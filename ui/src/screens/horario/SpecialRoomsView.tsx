@@ -1,7 +1,8 @@
 import { Stack, Text } from '@mantine/core';
 import type { DocumentStore } from '../../core/store';
 import type { SchoolDocument } from '../../core/types';
-import { CLASH_BACKGROUND, useView, WeekTable } from './viewParts';
+import { TitleLine, useView, WeekTable } from './viewParts';
+import css from './views.module.css';
 
 export function SpecialRoomsView({ store, doc }: { store: DocumentStore; doc: SchoolDocument }) {
   const view = useView(store, doc, 'views.specialRooms', {});
@@ -18,12 +19,7 @@ export function SpecialRoomsView({ store, doc }: { store: DocumentStore; doc: Sc
     <Stack gap="md">
       {view.rooms.map((room) => (
         <div key={room.name}>
-          <Text mb={4}>
-            <b>{room.name}</b>{' '}
-            <Text span c="dimmed" size="sm">
-              {room.capacityLine}
-            </Text>
-          </Text>
+          <TitleLine title={room.name} note={room.capacityLine} size="sm" />
           {room.tables.length === 0 ? (
             <Text size="sm" c="dimmed">
               Sem aulas.
@@ -37,14 +33,12 @@ export function SpecialRoomsView({ store, doc }: { store: DocumentStore; doc: Sc
                 firstWidth={110}
                 days={days}
                 rows={table.rows}
-                rowHeader={(row) => (
-                  <Text size="xs" fw={700}>{`${row.number} ${row.start}`}</Text>
-                )}
+                rowHeader={(row) => <div className={css.strong}>{`${row.number} ${row.start}`}</div>}
                 cell={(r, c) => {
                   const cell = table.cells[r][c];
                   return {
-                    content: <Text size="xs">{cell.lines.join(', ')}</Text>,
-                    style: cell.over ? { background: CLASH_BACKGROUND } : undefined,
+                    content: <div className={css.small}>{cell.lines.join(', ')}</div>,
+                    tone: cell.over ? 'clash' : undefined,
                   };
                 }}
               />

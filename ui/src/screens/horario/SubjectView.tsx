@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 import { Badge, Group, SegmentedControl, Select, Stack, Text } from '@mantine/core';
 import type { DocumentStore } from '../../core/store';
 import type { SchoolDocument } from '../../core/types';
@@ -18,6 +18,8 @@ export function SubjectView({ store, doc }: { store: DocumentStore; doc: SchoolD
         : []
       : (choices?.areas.find((a) => a.area === areaName)?.subjectIds ?? []);
   const view = useView(store, doc, 'views.subject', { subjectIds: selected, areaMode: mode === 'area' });
+  const subjectOptions = useMemo(() => (choices?.subjects ?? []).map((s) => ({ value: s.id, label: s.label })), [choices]);
+  const areaOptions = useMemo(() => (choices?.areas ?? []).map((a) => a.area), [choices]);
   if (!choices || !view) return null;
   const days = view.days.map((d) => d.name);
   return (
@@ -38,7 +40,7 @@ export function SubjectView({ store, doc }: { store: DocumentStore; doc: SchoolD
             w={300}
             searchable
             allowDeselect={false}
-            data={choices.subjects.map((s) => ({ value: s.id, label: s.label }))}
+            data={subjectOptions}
             value={subjectId}
             onChange={(value) => value && setSubject(value)}
           />
@@ -49,7 +51,7 @@ export function SubjectView({ store, doc }: { store: DocumentStore; doc: SchoolD
             searchable
             allowDeselect={false}
             placeholder="Defina a área das disciplinas"
-            data={choices.areas.map((a) => a.area)}
+            data={areaOptions}
             value={areaName}
             onChange={(value) => value && setArea(value)}
           />

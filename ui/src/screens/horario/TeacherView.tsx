@@ -1,7 +1,8 @@
+import { useMemo } from 'react';
 import { Select, Stack, Text } from '@mantine/core';
 import type { DocumentStore } from '../../core/store';
 import type { SchoolDocument } from '../../core/types';
-import { CLASH_BACKGROUND, LessonTag, ShiftWeek, useView } from './viewParts';
+import { LessonTag, ShiftWeek, useView } from './viewParts';
 
 interface TeacherViewProps {
   store: DocumentStore;
@@ -13,6 +14,9 @@ interface TeacherViewProps {
 
 export function TeacherView({ store, doc, teacherId, onChooseTeacher, onOpenClass }: TeacherViewProps) {
   const view = useView(store, doc, 'views.teacher', { teacherId: teacherId ?? '' });
+  // The list stays the same object while the teachers do, so a change of teacher leaves the
+  // selector's options alone.
+  const teachers = useMemo(() => doc.teachers.map((t) => ({ value: t.id, label: `${t.code} — ${t.name}` })), [doc.teachers]);
   if (!view) return null;
   const days = view.days.map((d) => d.name);
   return (
@@ -22,7 +26,7 @@ export function TeacherView({ store, doc, teacherId, onChooseTeacher, onOpenClas
         w={300}
         searchable
         allowDeselect={false}
-        data={view.teachers.map((t) => ({ value: t.id, label: t.label }))}
+        data={teachers}
         value={teacherId}
         onChange={(value) => value && onChooseTeacher(value)}
         nothingFoundMessage="Nenhum professor"
@@ -42,7 +46,7 @@ export function TeacherView({ store, doc, teacherId, onChooseTeacher, onOpenClas
             const cell = table.cells[r][c];
             return {
               content: cell.tags.map((tag, i) => <LessonTag key={i} tag={tag} onClick={() => onOpenClass(tag.bottom)} />),
-              style: cell.clash ? { background: CLASH_BACKGROUND } : undefined,
+              tone: cell.clash ? 'clash' : undefined,
             };
           }}
         />

@@ -110,6 +110,36 @@ describe('the views of the timetable', () => {
     expect(text()).toContain(SUBSTITUTION_LEGEND);
   });
 
+  it('draws a view again from the edited timetable, also on coming back to its tab', () => {
+    const store = openTabs([at('8A-mat', 0, 0), at('8B-mat', 1, 1)]);
+    openTab('Professor');
+    expect(text()).toContain('2 tempos por semana no horário.');
+    openTab('Vista geral');
+    expect(screen.getAllByTitle('Matemática — Ana Lopes')).toHaveLength(2);
+    act(() => void store.apply({ type: 'timetable.remove', key: '8B-mat|1|1' }));
+    expect(screen.getAllByTitle('Matemática — Ana Lopes')).toHaveLength(1);
+    openTab('Professor');
+    expect(text()).toContain('1 tempos por semana no horário.');
+    act(() => store.undo());
+    expect(text()).toContain('2 tempos por semana no horário.');
+  });
+
+  it('shows the chosen room, a class room with its own lessons and free cells', async () => {
+    openTabs([at('8A-fis', 0, 0), at('8A-mat', 0, 1), at('8B-mat', 0, 1)]);
+    openTab('Sala');
+    expect(text()).toContain('8A · FIS · Rui Mate');
+    fireEvent.click(screen.getByRole('combobox', { name: 'Sala' }));
+    fireEvent.click(await screen.findByRole('option', { name: 'Sala 8A' }));
+    expect(screen.getByRole('combobox', { name: 'Sala' })).toHaveProperty('value', 'Sala 8A');
+    expect(text()).not.toContain('Lotação');
+    expect(text()).not.toContain('8A · FIS');
+    const week = screen.getByRole('table', { name: 'Sala — Manhã' });
+    expect(within(week).getByText('8A')).toBeTruthy();
+    expect(week.textContent).toContain('8A · Mat. · Ana Lopes');
+    expect(week.textContent).not.toContain('8B');
+    expect(within(week).getAllByText('Livre')).toHaveLength(4 * 5 - 1);
+  });
+
   it('adds up a subject across the school and lists its special-room lessons', () => {
     openTabs([at('8A-fis', 0, 0), at('8B-fis', 2, 1)]);
     openTab('Disciplina / área');

@@ -1,11 +1,33 @@
-// Pieces the read-only views share: the weekly table frame, the lesson tag and the hook that
-// asks the core for a view once per version of the document.
-import { useMemo, type CSSProperties, type ReactNode } from 'react';
-import { Table, Text } from '@mantine/core';
+// Pieces the read-only views share: the weekly table, the lesson tag and the hook that asks
+// the core for a view once per version of the document. Tables, cells and tags are plain
+// elements styled by views.module.css: a tab of a large school draws hundreds of them.
+import { useMemo, type ReactNode } from 'react';
 import type { CoreCallName, CoreCalls } from '../../core/module';
 import type { DocumentStore } from '../../core/store';
 import type { LessonTag as Tag, SchoolDocument, ViewRow } from '../../core/types';
 import { timedCall } from './timing';
+import css from './views.module.css';
+
+// Answers already computed for a version of the document, by call and arguments: coming back
+// to a tab, or to an earlier choice, costs no core call. A new version starts afresh, and the
+// oldest answers give way once a version holds many.
+const answers = new WeakMap<SchoolDocument, Map<string, unknown>>();
+const ANSWERS_PER_VERSION = 40;
+
+function answerFor<N extends CoreCallName>(store: DocumentStore, doc: SchoolDocument, name: N, key: string): CoreCalls[N]['value'] | null {
+  let kept = answers.get(doc);
+  if (!kept) {
+    kept = new Map();
+    answers.set(doc, kept);
+  }
+  const id = `${name} ${key}`;
+  if (kept.has(id)) return kept.get(id) as CoreCalls[N]['value'] | null;
+  const reply = timedCall(name, () => store.query(name, JSON.parse(key) as CoreCalls[N]['args']));
+  const value = reply.ok ? reply.value : null;
+  if (kept.size >= ANSWERS_PER_VERSION) kept.delete(kept.keys().next().value as string);
+  kept.set(id, value);
+  return value;
+}
 
 /** The core's answer for a view, asked again only when the document or the arguments change. */
 export function useView<N extends CoreCallName>(
@@ -15,10 +37,7 @@ export function useView<N extends CoreCallName>(
   args: CoreCalls[N]['args'],
 ): CoreCalls[N]['value'] | null {
   const key = JSON.stringify(args);
-  return useMemo(() => {
-    const reply = timedCall(name, () => store.query(name, JSON.parse(key) as CoreCalls[N]['args']));
-    return reply.ok ? reply.value : null;
-  }, [store, doc, name, key]);
+  return useMemo(() => answerFor(store, doc, name, key), [store, doc, name, key]);
 }
 
 /** The first of `ids` when `chosen` is gone or unset. */
@@ -29,14 +48,18 @@ export function stillThere(chosen: string | null, ids: readonly string[]): strin
 export function PeriodLabel({ row }: { row: ViewRow }) {
   return (
     <>
-      <Text size="xs" fw={700} lh={1.2}>
-        {row.number}
-      </Text>
-      <Text size="xs" c="dimmed" lh={1.2}>
-        {row.times}
-      </Text>
+      <div className={css.number}>{row.number}</div>
+      <div className={css.times}>{row.times}</div>
     </>
   );
+}
+
+/** How a cell stands out: a double booking or too many classes, or a free room. */
+export type CellTone = 'clash' | 'free';
+
+export interface WeekCell {
+  content: ReactNode;
+  tone?: CellTone;
 }
 
 interface WeekTableProps {
@@ -46,72 +69,68 @@ interface WeekTableProps {
   days: readonly string[];
   rows: readonly ViewRow[];
   rowHeader?: (row: ViewRow) => ReactNode;
-  cell(row: number, column: number): { content: ReactNode; style?: CSSProperties };
+  cell(row: number, column: number): WeekCell;
 }
 
 /** One shift's week: a column per active day, a row per period, bordered and of fixed layout. */
 export function WeekTable({ label, firstHeader, firstWidth, days, rows, rowHeader, cell }: WeekTableProps) {
   return (
-    <Table withTableBorder withColumnBorders layout="fixed" verticalSpacing={4} horizontalSpacing={6} aria-label={label} mb="md">
-      <Table.Thead>
-        <Table.Tr>
-          <Table.Th w={firstWidth}>{firstHeader}</Table.Th>
+    <table className={css.week} aria-label={label}>
+      <thead>
+        <tr>
+          <th style={{ width: firstWidth }}>{firstHeader}</th>
           {days.map((day) => (
-            <Table.Th key={day}>{day}</Table.Th>
+            <th key={day}>{day}</th>
           ))}
-        </Table.Tr>
-      </Table.Thead>
-      <Table.Tbody>
+        </tr>
+      </thead>
+      <tbody>
         {rows.map((row, r) => (
-          <Table.Tr key={r}>
-            <Table.Td>{rowHeader ? rowHeader(row) : <PeriodLabel row={row} />}</Table.Td>
+          <tr key={r}>
+            <td>{rowHeader ? rowHeader(row) : <PeriodLabel row={row} />}</td>
             {days.map((day, c) => {
-              const { content, style } = cell(r, c);
+              const { content, tone } = cell(r, c);
               return (
-                <Table.Td key={day} style={{ verticalAlign: 'top', ...style }}>
+                <td key={day} className={tone ? css[tone] : undefined}>
                   {content}
-                </Table.Td>
+                </td>
               );
             })}
-          </Table.Tr>
+          </tr>
         ))}
-      </Table.Tbody>
-    </Table>
+      </tbody>
+    </table>
   );
 }
 
 /** The small coloured tag of a lesson. */
 export function LessonTag({ tag, onClick }: { tag: Tag; onClick?: () => void }) {
   return (
-    <div
-      onClick={onClick}
-      role={onClick ? 'link' : undefined}
-      style={{
-        background: tag.color,
-        color: 'white',
-        borderRadius: 4,
-        padding: '2px 5px',
-        marginBottom: 2,
-        cursor: onClick ? 'pointer' : undefined,
-      }}
-    >
-      <div style={{ fontSize: 12, fontWeight: 700, lineHeight: 1.2 }}>{tag.top}</div>
-      <div style={{ fontSize: 10, opacity: 0.9, lineHeight: 1.2 }}>{tag.bottom}</div>
+    <div className={css.tag} style={{ background: tag.color }} onClick={onClick} role={onClick ? 'link' : undefined}>
+      <div className={css.tagTop}>{tag.top}</div>
+      <div className={css.tagBottom}>{tag.bottom}</div>
     </div>
   );
 }
-
-export const CLASH_BACKGROUND = '#ffe3e3';
-export const FREE_STYLE: CSSProperties = { background: '#ebfbee', color: '#2b8a3e' };
 
 /** "8A · RUI · sala esp." with its first part (the class) in bold. */
 export function BoldLead({ text }: { text: string }) {
   const cut = text.indexOf(' · ');
   return (
-    <Text size="xs" lh={1.3}>
+    <div className={css.small}>
       <b>{cut < 0 ? text : text.slice(0, cut)}</b>
       {cut < 0 ? '' : text.slice(cut)}
-    </Text>
+    </div>
+  );
+}
+
+/** A name in bold with small grey text after it, above a table or a card. */
+export function TitleLine({ title, note, size = 'xs' }: { title: string; note?: string; size?: 'xs' | 'sm' }) {
+  return (
+    <div className={css.title}>
+      <b>{title}</b>
+      {note ? <span className={size === 'xs' ? css.note : css.detail}>{` ${note}`}</span> : null}
+    </div>
   );
 }
 
@@ -126,12 +145,7 @@ interface ShiftWeekProps extends Omit<WeekTableProps, 'firstHeader' | 'label'> {
 export function ShiftWeek({ title, note, label, ...table }: ShiftWeekProps) {
   return (
     <div>
-      <Text mb={4}>
-        <b>{title}</b>
-        {note ? (
-          <Text span size="xs" c="dimmed">{` ${note}`}</Text>
-        ) : null}
-      </Text>
+      <TitleLine title={title} note={note} />
       <WeekTable label={`${label} — ${title}`} firstHeader="Tempo" {...table} />
     </div>
   );
