@@ -28,6 +28,8 @@ measure('syncLessons, lessons in line with the plan', 50, () => { added = core.s
 console.log(`  ${added} lessons added per run`);
 measure('validateDocument, lessons in line with the plan', 50, () => { issues = core.validateOpenDocument(); }, 5);
 measure('plan.loads (with JSON reply + parse)', 50, () => { call('plan.loads'); });
+measure('assignments.rows (with JSON reply + parse)', 50, () => { call('assignments.rows'); });
+measure('classes.filter (with JSON reply + parse)', 50, () => { call('classes.filter', { filter: {} }); });
 call('store.close');
 
 // The same list the native collation test sorts, with the order ICU gives natively.

@@ -5,6 +5,7 @@
 
 #include "core/edit/action_args.h"
 #include "core/edit/screen_test_support.h"
+#include "core/model/collate.h"
 #include "core/model/study_plan.h"
 #include "core/model/validation.h"
 
@@ -15,6 +16,10 @@ using nlohmann::json;
 using testing::ScreenStore;
 
 const Subject& subjectCoded(const SchoolDocument& doc, const std::string& code) {
+  return *std::find_if(doc.subjects.begin(), doc.subjects.end(), [&](const Subject& s) { return s.code == code; });
+}
+
+Subject& subjectCodedForEdit(SchoolDocument& doc, const std::string& code) {
   return *std::find_if(doc.subjects.begin(), doc.subjects.end(), [&](const Subject& s) { return s.code == code; });
 }
 
@@ -168,6 +173,68 @@ TEST(AssignmentScreenActions, RowsAreInClassThenSubjectOrderWithTheGenderMarks) 
   }
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
   EXPECT_EQ(seen.size(), store.doc().lessons.size());
+}
+
+// The table's order, by a plain comparison of the texts themselves, to check the ranked sort.
+std::vector<std::size_t> naiveAssignmentOrder(const SchoolDocument& doc) {
+  static const std::string none;
+  const auto classOf = [&](const Lesson& l) -> const SchoolClass* {
+    for (const SchoolClass& c : doc.classes)
+      if (c.id == l.classId) return &c;
+    return nullptr;
+  };
+  const auto codeOf = [&](const Lesson& l) -> const std::string& {
+    for (const Subject& s : doc.subjects)
+      if (s.id == l.subjectId) return s.code;
+    return none;
+  };
+  std::vector<std::size_t> order(doc.lessons.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const CollateLess less;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const SchoolClass* x = classOf(doc.lessons[a]);
+    const SchoolClass* y = classOf(doc.lessons[b]);
+    const Whole gx = x ? x->grade : 0;
+    const Whole gy = y ? y->grade : 0;
+    if (gx != gy) return gx < gy;
+    const std::string& nx = x ? x->name : none;
+    const std::string& ny = y ? y->name : none;
+    if (nx != ny) return less(nx, ny);
+    return less(codeOf(doc.lessons[a]), codeOf(doc.lessons[b]));
+  });
+  return order;
+}
+
+TEST(AssignmentScreenActions, RowsFollowPortugueseOrderOfClassNamesAndCodesWithinAGrade) {
+  SchoolDocument doc = testing::nationalSchool();
+  // Classes of one grade under names that byte order would put elsewhere: accents, case, and
+  // digits compared as characters; each with the lessons of the first class.
+  const std::vector<std::string> names = {"Ângela", "ana", "Ana", "Bruno", "Álvaro", "A10", "A2", "árvore"};
+  const SchoolClass model = doc.classes[0];
+  std::vector<Lesson> modelLessons;
+  for (const Lesson& l : doc.lessons)
+    if (l.classId == model.id) modelLessons.push_back(l);
+  ASSERT_FALSE(modelLessons.empty());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SchoolClass c = model;
+    c.id = "k" + std::to_string(i);
+    c.grade = 10;
+    c.name = names[i];
+    doc.classes.push_back(c);
+    for (Lesson l : modelLessons) {
+      l.id = c.id + "-" + l.id;
+      l.classId = c.id;
+      doc.lessons.push_back(l);
+    }
+  }
+  subjectCodedForEdit(doc, "EF").code = "éf";
+  doc.lessons.push_back({"orphan", "gone", doc.subjects[0].id, std::nullopt, std::nullopt, true});  // class removed
+  doc.lessons.push_back({"nosubject", doc.classes[0].id, "gone", std::nullopt, std::nullopt, true});  // subject removed
+  ScreenStore store(doc);
+  const json rows = store.call("assignments.rows");
+  EXPECT_EQ(rows["order"].get<std::vector<std::size_t>>(), naiveAssignmentOrder(store.doc()));
+  // The lesson of a removed class comes first (grade 0).
+  EXPECT_EQ(store.doc().lessons[rows["order"][0].get<std::size_t>()].id, "orphan");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // otherwise be recomputed per row.
 #include <algorithm>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/edit/store.h"
 #include "core/model/collate.h"
@@ -46,35 +49,53 @@ json assignmentRowsCall(const json&) {
   const PlanIndex index(doc);
   struct Key {
     Whole grade;
-    const std::string* className;
-    const std::string* code;
+    std::size_t className;  // rank of the class name in Portuguese order
+    std::size_t code;       // rank of the subject code
   };
   static const std::string kNone;
-  std::vector<Key> keys;
-  keys.reserve(doc.lessons.size());
+  std::vector<const std::string*> classNames(doc.lessons.size());
+  std::vector<const std::string*> codes(doc.lessons.size());
+  std::vector<Whole> grades(doc.lessons.size());
   Whole unassigned = 0;
   json warnings = json::object();
   for (std::size_t i = 0; i < doc.lessons.size(); ++i) {
     const Lesson& lesson = doc.lessons[i];
     const SchoolClass* c = index.findClass(lesson.classId);
     const Subject* s = index.findSubject(lesson.subjectId);
-    keys.push_back({c ? c->grade : 0, c ? &c->name : &kNone, s ? &s->code : &kNone});
+    grades[i] = c ? c->grade : 0;
+    classNames[i] = c ? &c->name : &kNone;
+    codes[i] = s ? &s->code : &kNone;
     const bool noTeacher = !lesson.teacherId || lesson.teacherId->empty();
     if (noTeacher && index.lessonHours(lesson) > 0) ++unassigned;
     if (std::string warning = genderWarning(doc, index, lesson); !warning.empty()) warnings[std::to_string(i)] = warning;
   }
+  // Collation is costly (in the web view every comparison asks the page's collator), so the
+  // few distinct names and codes are put in order once and the lessons sorted by their ranks.
+  const auto ranks = [](const std::vector<const std::string*>& texts) {
+    std::vector<std::string_view> distinct;
+    distinct.reserve(texts.size());
+    for (const std::string* text : texts) distinct.emplace_back(*text);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::sort(distinct.begin(), distinct.end(), CollateLess{});
+    std::unordered_map<std::string_view, std::size_t> rank;
+    for (std::size_t i = 0; i < distinct.size(); ++i) rank.emplace(distinct[i], i);
+    std::vector<std::size_t> result(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) result[i] = rank.at(*texts[i]);
+    return result;
+  };
+  const std::vector<std::size_t> nameRanks = ranks(classNames);
+  const std::vector<std::size_t> codeRanks = ranks(codes);
+  std::vector<Key> keys(doc.lessons.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {grades[i], nameRanks[i], codeRanks[i]};
   std::vector<std::size_t> order(doc.lessons.size());
   std::iota(order.begin(), order.end(), 0);
-  const CollateLess less;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     const Key& x = keys[a];
     const Key& y = keys[b];
     if (x.grade != y.grade) return x.grade < y.grade;
-    if (*x.className != *y.className) {
-      if (less(*x.className, *y.className)) return true;
-      if (less(*y.className, *x.className)) return false;
-    }
-    return less(*x.code, *y.code);
+    if (x.className != y.className) return x.className < y.className;
+    return x.code < y.code;
   });
   return {{"order", order}, {"warnings", warnings}, {"unassigned", unassigned}};
 }
