@@ -38,8 +38,8 @@ export function Picker(props: PickerProps) {
     return (
       <RealPicker
         {...props}
-        autoFocus={active !== null}
-        defaultDropdownOpened={active === 'mouse'}
+        autoFocus={active !== null || props.autoFocus}
+        defaultDropdownOpened={active === 'mouse' || props.defaultDropdownOpened}
         onBlur={(event) => {
           props.onBlur?.(event);
           if (props.lazy) setActive(null);
@@ -73,7 +73,7 @@ export function Picker(props: PickerProps) {
 }
 
 /** The up-and-down arrows of a closed list, as Mantine's Select draws them. */
-function Chevron({ size }: { size: PlainSize }) {
+export function Chevron({ size }: { size: PlainSize }) {
   return (
     <svg
       className={Combobox.classes.chevron}

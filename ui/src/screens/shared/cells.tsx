@@ -1,0 +1,162 @@
+// Table cells that cost a plain element or two each. A table of a few hundred rows cannot
+// mount a component tree of lists, badges and buttons per cell and still open and scroll at
+// once, so these draw the very same elements, classes and colour variables as the toolkit's
+// own components, without their machinery (the text and number fields do the same by
+// themselves, see PlainInput):
+//
+//   CellPicker  the chosen entry in a box, which becomes the real list (Picker) only when the
+//               user presses or focuses it; its entries are asked for only then, so a row
+//               need not redraw when the entries change but its own label does not;
+//   CellBadge   a filled badge ("12 / 35", a subject code in its colour);
+//   CellButton  a small button with an icon at the left ("Definir").
+//
+//   <CellPicker aria-label="Turno de 7.ª A" data={shifts} value={c.shiftId} onChange={…} />
+import { Badge, Button, UnstyledButton, useMantineTheme, type MantineTheme } from '@mantine/core';
+import { useState, type CSSProperties, type ReactNode } from 'react';
+import { Chevron, Picker, type PickerOption } from './Picker';
+import { PlainInput, type PlainSize } from './PlainInput';
+
+export type CellSize = PlainSize;
+
+// ---- the picker ----
+
+export interface CellPickerProps {
+  'aria-label': string;
+  /** The entries; a function when they are costly to build or change often (asked only when pressed). */
+  data: PickerOption[] | (() => PickerOption[]);
+  value: string | null;
+  onChange(value: string | null): void;
+  /** Text shown in the box; by default the chosen entry's label. */
+  shown?: string;
+  placeholder?: string;
+  searchable?: boolean;
+  clearable?: boolean;
+  deselectable?: boolean;
+  size?: CellSize;
+  width?: number | string;
+  style?: CSSProperties;
+}
+
+export function CellPicker({ data, shown, size = 'sm', width, style, ...props }: CellPickerProps) {
+  const [active, setActive] = useState<null | 'mouse' | 'keyboard'>(null);
+  const entries = () => (typeof data === 'function' ? data() : data);
+  if (active) {
+    return (
+      <Picker
+        {...props}
+        size={size}
+        width={width}
+        style={style}
+        data={entries()}
+        autoFocus
+        defaultDropdownOpened={active === 'mouse'}
+        onBlur={() => setActive(null)}
+      />
+    );
+  }
+  const label = shown ?? entries().find((option) => option.value === props.value)?.label ?? '';
+  return (
+    <PlainInput
+      readOnly
+      pointer
+      size={size}
+      aria-label={props['aria-label']}
+      title={label || undefined}
+      placeholder={props.placeholder}
+      value={label}
+      width={width}
+      style={style}
+      rightSection={CHEVRON[size]}
+      onMouseDown={(event) => {
+        if (event.button !== 0) return;
+        event.preventDefault();
+        setActive('mouse');
+      }}
+      onFocus={() => setActive((now) => now ?? 'keyboard')}
+    />
+  );
+}
+
+const CHEVRON = { xs: <Chevron size="xs" />, sm: <Chevron size="sm" /> };
+
+// ---- badge and button ----
+
+// The toolkit's colour variables of a component, computed once per theme and colour.
+const varsCache = new WeakMap<MantineTheme, Map<string, CSSProperties>>();
+
+function cachedVars(theme: MantineTheme, key: string, make: () => Record<string, string | undefined> | undefined): CSSProperties {
+  let byKey = varsCache.get(theme);
+  if (!byKey) varsCache.set(theme, (byKey = new Map()));
+  let vars = byKey.get(key);
+  if (!vars) {
+    vars = Object.fromEntries(Object.entries(make() ?? {}).filter(([, v]) => v !== undefined)) as CSSProperties;
+    byKey.set(key, vars);
+  }
+  return vars;
+}
+
+export function useBadgeVars(color: string, radius?: 'sm'): CSSProperties {
+  const theme = useMantineTheme();
+  return cachedVars(theme, `badge|${color}|${radius ?? ''}`, () =>
+    Badge.varsResolver(theme, { color, variant: 'filled', radius } as never, {} as never).root as Record<string, string>,
+  );
+}
+
+export interface CellBadgeProps {
+  /** A theme colour's name or a CSS colour. */
+  color: string;
+  radius?: 'sm';
+  title?: string;
+  style?: CSSProperties;
+  children: ReactNode;
+}
+
+export function CellBadge({ color, radius, title, style, children }: CellBadgeProps) {
+  const vars = useBadgeVars(color, radius);
+  return (
+    <div
+      className={`${Badge.classes.root} mantine-Badge-root`}
+      data-variant="filled"
+      title={title}
+      style={style ? { ...vars, textTransform: 'none', ...style } : { ...vars, textTransform: 'none' }}
+    >
+      <span className={`${Badge.classes.label} mantine-Badge-label`}>{children}</span>
+    </div>
+  );
+}
+
+export interface CellButtonProps {
+  variant: 'default' | 'light';
+  icon: ReactNode;
+  'aria-label'?: string;
+  onClick(): void;
+  children: ReactNode;
+}
+
+const BUTTON_CLASS = `mantine-focus-auto mantine-active ${Button.classes.root} mantine-Button-root ${UnstyledButton.classes.root} mantine-UnstyledButton-root`;
+
+export function CellButton({ variant, icon, onClick, children, ...aria }: CellButtonProps) {
+  const theme = useMantineTheme();
+  const vars = cachedVars(theme, `button|${variant}`, () =>
+    Button.varsResolver(theme, { size: 'xs', variant } as never, {} as never).root as Record<string, string>,
+  );
+  return (
+    <button
+      type="button"
+      className={BUTTON_CLASS}
+      data-variant={variant}
+      data-size="xs"
+      data-with-left-section="true"
+      style={vars}
+      onClick={onClick}
+      {...aria}
+    >
+      <span className={`${Button.classes.inner} mantine-Button-inner`}>
+        <span className={`${Button.classes.section} mantine-Button-section`} data-position="left">
+          {icon}
+        </span>
+        <span className={`${Button.classes.label} mantine-Button-label`}>{children}</span>
+      </span>
+    </button>
+  );
+}
