@@ -1,21 +1,18 @@
 // "Atribuições": one row per lesson (a subject in a class) where the teacher is chosen and
 // the plan's periods may be overridden for that class. A large school has well over a
 // thousand rows, so only the visible ones are drawn.
-import { Badge, Button, Group, Stack, Text, Tooltip } from '@mantine/core';
+import { Button, Group, Stack, Tooltip } from '@mantine/core';
 import { notifications } from '@mantine/notifications';
 import { IconAlertTriangle, IconRefresh } from '@tabler/icons-react';
-import { useVirtualizer } from '@tanstack/react-virtual';
-import { memo, useMemo, useState } from 'react';
+import { memo, useCallback, useMemo, useRef, useState } from 'react';
 import type { ClassId, Lesson, SchoolClass, Subject, SubjectId, TeacherId } from '../../core/types';
 import { useDocumentStore } from '../../core/useStore';
 import type { ScreenProps } from '../registry';
 import {
   BinButton,
   DataTable,
-  Muted,
   PageHeader,
   Panel,
-  Picker,
   ScreenBody,
   ScrollFrame,
   WholeNumberField,
@@ -25,11 +22,16 @@ import {
   type ColumnHead,
   type PickerOption,
 } from '../shared';
+import { CellBadge, CellPicker } from '../shared/cells';
+import { rowAttributes, VirtualRows } from '../shared/DataTable';
+import { useStableRecords } from '../shared/stableRecords';
+import classes from './assignments.module.css';
 
 export const SYNC_TITLE = 'Atribuições actualizadas';
 export const syncMessage = (added: number, removed: number) => `${added} acrescentada(s), ${removed} retirada(s).`;
 
 const ROW_HEIGHT = 45;
+const collator = new Intl.Collator('pt-PT');
 
 const COLUMNS: ColumnHead[] = [
   { label: 'Turma', width: 150 },
@@ -42,7 +44,8 @@ const COLUMNS: ColumnHead[] = [
 ];
 
 interface RowData {
-  index: number;
+  /** Place in the document's lessons (the core's figures are in that order). */
+  lessonIndex: number;
   lesson: Lesson;
   schoolClass: SchoolClass | undefined;
   subject: Subject | undefined;
@@ -51,32 +54,37 @@ interface RowData {
   warning: string | undefined;
 }
 
-const AssignmentRow = memo(function AssignmentRow({ row, teachers }: { row: RowData; teachers: PickerOption[] }) {
+interface RowProps {
+  index: number;
+  row: RowData;
+  /** The chosen teacher's label, with the live load. */
+  teacherLabel: string;
+  /** The teacher entries, asked for only when the picker is pressed. */
+  teachers(): PickerOption[];
+}
+
+const AssignmentRow = memo(function AssignmentRow({ index, row, teacherLabel, teachers }: RowProps) {
   const apply = useApply();
   const { lesson, schoolClass, subject } = row;
   const where = `${subject?.code ?? ''} na turma ${schoolClass?.name ?? '—'}`;
   const unassigned = !lesson.teacherId && row.hours > 0;
   const removable = lesson.manual || (schoolClass !== undefined && row.plan === 0);
   return (
-    <tr data-alert={unassigned ? 'true' : undefined} style={{ height: ROW_HEIGHT }}>
-      <td>
-        <Text size="sm" truncate title={schoolClass?.name}>
-          {schoolClass?.name ?? '—'}
-        </Text>
+    <tr {...rowAttributes(index, lesson.id)} data-alert={unassigned ? 'true' : undefined} className={classes.row}>
+      <td className={classes.text} title={schoolClass?.name}>
+        {schoolClass?.name ?? '—'}
       </td>
       <td>
-        <Group gap={6} wrap="nowrap">
-          <Badge color={subject?.color ?? 'gray'} variant="filled" radius="sm" style={{ textTransform: 'none', flex: 'none' }}>
+        <span className={classes.subject}>
+          <CellBadge color={subject?.color ?? 'gray'} radius="sm" style={{ flex: 'none' }}>
             {subject?.code ?? '?'}
-          </Badge>
-          <Text size="sm" truncate title={subject?.name}>
+          </CellBadge>
+          <span className={classes.text} title={subject?.name}>
             {subject?.name ?? ''}
-          </Text>
-        </Group>
+          </span>
+        </span>
       </td>
-      <td style={{ textAlign: 'center' }}>
-        <Muted>{row.plan}</Muted>
-      </td>
+      <td className={classes.plan}>{row.plan}</td>
       <td>
         <WholeNumberField
           aria-label={`Ajuste de ${where}`}
@@ -89,19 +97,15 @@ const AssignmentRow = memo(function AssignmentRow({ row, teachers }: { row: RowD
           onCommit={(value) => apply({ type: 'lesson.set', id: lesson.id, field: 'hoursOverride', value })}
         />
       </td>
-      <td style={{ textAlign: 'center' }}>
-        <Text size="sm" fw={700}>
-          {row.hours}
-        </Text>
-      </td>
+      <td className={classes.hours}>{row.hours}</td>
       <td>
-        <Group gap={6} wrap="nowrap">
-          <Picker
-            lazy
+        <span className={classes.teacher}>
+          <CellPicker
             aria-label={`Professor de ${where}`}
             size="xs"
-            style={{ flex: 1 }}
+            style={{ flex: 1, minWidth: 0 }}
             data={teachers}
+            shown={teacherLabel}
             value={lesson.teacherId}
             placeholder="— escolher —"
             searchable
@@ -111,11 +115,12 @@ const AssignmentRow = memo(function AssignmentRow({ row, teachers }: { row: RowD
             }
           />
           {row.warning ? (
+            // Only the few rows that break the gender rule carry one.
             <Tooltip label={row.warning} withinPortal multiline maw={280}>
               <IconAlertTriangle size={18} color="#f08c00" aria-label={row.warning} role="img" />
             </Tooltip>
           ) : null}
-        </Group>
+        </span>
       </td>
       <td>
         {removable ? (
@@ -124,45 +129,34 @@ const AssignmentRow = memo(function AssignmentRow({ row, teachers }: { row: RowD
       </td>
     </tr>
   );
-});
+}, sameAssignmentRow);
 
-function VirtualRows({ rows, teachers, frame }: { rows: RowData[]; teachers: PickerOption[]; frame: HTMLDivElement | null }) {
-  const virtualizer = useVirtualizer({
-    count: rows.length,
-    getScrollElement: () => frame,
-    estimateSize: () => ROW_HEIGHT,
-    overscan: 10,
-    getItemKey: (i) => rows[i].lesson.id,
-  });
-  const items = virtualizer.getVirtualItems();
-  const before = items.length > 0 ? items[0].start : 0;
-  const after = items.length > 0 ? virtualizer.getTotalSize() - items[items.length - 1].end : 0;
+// The row objects are rebuilt with every version; a row redraws only when what it shows changes.
+function sameAssignmentRow(a: RowProps, b: RowProps): boolean {
+  const x = a.row;
+  const y = b.row;
   return (
-    <>
-      {before > 0 ? (
-        <tr aria-hidden="true">
-          <td colSpan={COLUMNS.length} style={{ height: before, padding: 0, border: 0 }} />
-        </tr>
-      ) : null}
-      {items.map((item) => (
-        <AssignmentRow key={item.key} row={rows[item.index]} teachers={teachers} />
-      ))}
-      {after > 0 ? (
-        <tr aria-hidden="true">
-          <td colSpan={COLUMNS.length} style={{ height: after, padding: 0, border: 0 }} />
-        </tr>
-      ) : null}
-    </>
+    a.index === b.index &&
+    a.teacherLabel === b.teacherLabel &&
+    a.teachers === b.teachers &&
+    x.lesson === y.lesson &&
+    x.schoolClass === y.schoolClass &&
+    x.subject === y.subject &&
+    x.plan === y.plan &&
+    x.hours === y.hours &&
+    x.warning === y.warning
   );
 }
 
-function ClassTools({ classId, teachers }: { classId: ClassId; teachers: PickerOption[] }) {
+// The pickers above the table are plain boxes until pressed, like the table's own: a list of
+// every teacher is costly to keep drawn, and its labels change with every assignment.
+function ClassTools({ classId, teachers }: { classId: ClassId; teachers: () => PickerOption[] }) {
   const apply = useApply();
   const [teacher, setTeacher] = useState<string | null>(null);
   return (
     <Panel title="Monodocência: atribuir um professor a todas as disciplinas sem professor desta turma">
       <Group gap="xs">
-        <Picker
+        <CellPicker
           aria-label="Professor da turma"
           placeholder="Professor da turma"
           searchable
@@ -190,7 +184,7 @@ function ExtraSubject({ classId, subjects }: { classId: ClassId; subjects: Picke
   const [subject, setSubject] = useState<string | null>(null);
   return (
     <Group gap="xs" mt="sm">
-      <Picker
+      <CellPicker
         aria-label="Disciplina extra para esta turma"
         placeholder="Disciplina extra para esta turma…"
         searchable
@@ -224,47 +218,56 @@ export function AssignmentsScreen(_: ScreenProps) {
   const [onlyUnassigned, setOnlyUnassigned] = useState(false);
   const [frame, setFrame] = useState<HTMLDivElement | null>(null);
 
-  const classes = useMemo(() => new Map(doc.classes.map((c) => [c.id as string, c])), [doc.classes]);
-  const subjects = useMemo(() => new Map(doc.subjects.map((s) => [s.id as string, s])), [doc.subjects]);
+  const schoolClasses = useStableRecords(doc.classes);
+  const schoolSubjects = useStableRecords(doc.subjects);
+  const lessons = useStableRecords(doc.lessons);
+  const classById = useMemo(() => new Map(schoolClasses.map((c) => [c.id as string, c])), [schoolClasses]);
+  const subjectById = useMemo(() => new Map(schoolSubjects.map((s) => [s.id as string, s])), [schoolSubjects]);
 
   // The teacher labels carry the live load, so they are rebuilt once per version.
   const teacherOptions = useMemo(() => {
     const loadOf = new Map((loads?.teachers ?? []).map((t) => [t.id as string, t.load]));
     return doc.teachers
       .map((t) => ({ value: t.id as string, label: `${t.code} — ${t.name} (${loadOf.get(t.id) ?? 0} t)` }))
-      .sort((a, b) => a.label.localeCompare(b.label, 'pt-PT'));
+      .sort((a, b) => collator.compare(a.label, b.label));
   }, [doc.teachers, loads]);
+  const labelOf = useMemo(() => new Map(teacherOptions.map((o) => [o.value, o.label])), [teacherOptions]);
+  // The rows' pickers read the current entries when pressed; the rows themselves keep only
+  // their own teacher's label, so that a change of load redraws only the rows that show it.
+  const currentOptions = useRef(teacherOptions);
+  currentOptions.current = teacherOptions;
+  const teacherEntries = useCallback(() => currentOptions.current, []);
 
   const classOptions = useMemo(
     () =>
       (sortedClasses?.classIds ?? []).flatMap((id) => {
-        const c = classes.get(id);
+        const c = classById.get(id);
         return c ? [{ value: c.id as string, label: c.name }] : [];
       }),
-    [sortedClasses, classes],
+    [sortedClasses, classById],
   );
 
   const rows = useMemo(() => {
-    const order = table?.order ?? doc.lessons.map((_, i) => i);
+    const order = table?.order ?? lessons.map((_, i) => i);
     const list: RowData[] = [];
-    for (const index of order) {
-      const lesson = doc.lessons[index];
+    for (const lessonIndex of order) {
+      const lesson = lessons[lessonIndex];
       if (!lesson) continue;
       if (classFilter && lesson.classId !== classFilter) continue;
       if (teacherFilter && lesson.teacherId !== teacherFilter) continue;
       if (onlyUnassigned && lesson.teacherId) continue;
       list.push({
-        index,
+        lessonIndex,
         lesson,
-        schoolClass: classes.get(lesson.classId),
-        subject: subjects.get(lesson.subjectId),
-        plan: loads?.lessonPlanHours[index] ?? 0,
-        hours: loads?.lessonHours[index] ?? 0,
-        warning: table?.warnings[String(index)],
+        schoolClass: classById.get(lesson.classId),
+        subject: subjectById.get(lesson.subjectId),
+        plan: loads?.lessonPlanHours[lessonIndex] ?? 0,
+        hours: loads?.lessonHours[lessonIndex] ?? 0,
+        warning: table?.warnings[String(lessonIndex)],
       });
     }
     return list;
-  }, [doc.lessons, table, loads, classes, subjects, classFilter, teacherFilter, onlyUnassigned]);
+  }, [lessons, table, loads, classById, subjectById, classFilter, teacherFilter, onlyUnassigned]);
 
   const extraSubjects = useMemo(() => {
     if (!classFilter) return [];
@@ -293,7 +296,7 @@ export function AssignmentsScreen(_: ScreenProps) {
       />
       <Stack gap="sm" pb="md">
         <Group gap="sm">
-          <Picker
+          <CellPicker
             aria-label="Filtrar por turma"
             placeholder="Todas as turmas"
             searchable
@@ -303,13 +306,13 @@ export function AssignmentsScreen(_: ScreenProps) {
             value={classFilter}
             onChange={setClassFilter}
           />
-          <Picker
+          <CellPicker
             aria-label="Filtrar por professor"
             placeholder="Todos os professores"
             searchable
             clearable
             width={320}
-            data={teacherOptions}
+            data={teacherEntries}
             value={teacherFilter}
             onChange={setTeacherFilter}
           />
@@ -323,7 +326,7 @@ export function AssignmentsScreen(_: ScreenProps) {
           </Button>
         </Group>
         {classFilter ? (
-          <ClassTools classId={classFilter as ClassId} teachers={teacherOptions} />
+          <ClassTools classId={classFilter as ClassId} teachers={teacherEntries} />
         ) : null}
         <ScrollFrame
           label="Atribuições"
@@ -331,8 +334,26 @@ export function AssignmentsScreen(_: ScreenProps) {
           viewportRef={setFrame}
           empty={rows.length === 0 ? 'Sem atribuições. Crie turmas e preencha o plano de estudos.' : undefined}
         >
-          <DataTable columns={COLUMNS} style={{ tableLayout: 'fixed' }}>
-            <VirtualRows rows={rows} teachers={teacherOptions} frame={frame} />
+          <DataTable columns={COLUMNS} fixed rowCount={rows.length}>
+            <VirtualRows
+              frame={frame}
+              count={rows.length}
+              rowHeight={ROW_HEIGHT}
+              columns={COLUMNS.length}
+              rowKey={(i) => rows[i].lesson.id}
+              renderRow={(i) => {
+                const row = rows[i];
+                const teacherId = row.lesson.teacherId;
+                return (
+                  <AssignmentRow
+                    index={i}
+                    row={row}
+                    teacherLabel={teacherId ? (labelOf.get(teacherId) ?? '') : ''}
+                    teachers={teacherEntries}
+                  />
+                );
+              }}
+            />
           </DataTable>
         </ScrollFrame>
         {classFilter ? <ExtraSubject classId={classFilter as ClassId} subjects={extraSubjects} /> : null}

@@ -1,15 +1,14 @@
 // "Professores": the teachers with their code, limits and weekly load, and per teacher the
 // window where the periods they cannot teach are marked.
-import { Badge, Button } from '@mantine/core';
+import { Button } from '@mantine/core';
 import { IconCalendarOff, IconPlus } from '@tabler/icons-react';
-import { memo, useState } from 'react';
+import { memo, useCallback, useMemo, useState } from 'react';
 import type { SchoolLoads, Teacher, TeacherId } from '../../core/types';
 import type { ScreenProps } from '../registry';
 import {
   BinButton,
   DataTable,
   PageHeader,
-  Picker,
   ScreenBody,
   ScrollFrame,
   TextField,
@@ -21,6 +20,9 @@ import {
   useSchool,
   type ColumnHead,
 } from '../shared';
+import { CellBadge, CellButton, CellPicker } from '../shared/cells';
+import { rowAttributes, VirtualRows } from '../shared/DataTable';
+import { useStableRecords } from '../shared/stableRecords';
 import { AvailabilityWindow } from './AvailabilityWindow';
 
 const TEACHER_GENDERS = [
@@ -35,7 +37,11 @@ export function teacherDeletionQuestion(name: string, lessons: number): string {
 
 type TeacherLoad = SchoolLoads['teachers'][number];
 
+const ROW_HEIGHT = 45;
+const CALENDAR_MARK = <IconCalendarOff size={14} />;
+
 interface RowProps {
+  index: number;
   teacher: Teacher;
   load: TeacherLoad | undefined;
   genders: boolean;
@@ -45,7 +51,7 @@ interface RowProps {
   onAvailability(id: TeacherId): void;
 }
 
-const TeacherRow = memo(function TeacherRow({ teacher: t, load, genders, lessons, weekRule, dayRule, onAvailability }: RowProps) {
+const TeacherRow = memo(function TeacherRow({ index, teacher: t, load, genders, lessons, weekRule, dayRule, onAvailability }: RowProps) {
   const apply = useApply();
   const ask = useAsk();
   const who = t.code || t.name;
@@ -54,7 +60,7 @@ const TeacherRow = memo(function TeacherRow({ teacher: t, load, genders, lessons
   };
   const marked = t.unavailable.length;
   return (
-    <tr>
+    <tr {...rowAttributes(index, t.id)}>
       <td>
         <TextField
           aria-label={`Código de ${t.name}`}
@@ -73,8 +79,7 @@ const TeacherRow = memo(function TeacherRow({ teacher: t, load, genders, lessons
       </td>
       {genders ? (
         <td>
-          <Picker
-            lazy
+          <CellPicker
             aria-label={`Género de ${who}`}
             data={TEACHER_GENDERS}
             value={t.gender === '' ? null : t.gender}
@@ -125,21 +130,20 @@ const TeacherRow = memo(function TeacherRow({ teacher: t, load, genders, lessons
       </td>
       <td>
         {load ? (
-          <Badge color={load.load > load.limit ? 'red' : 'green'} variant="filled" style={{ textTransform: 'none' }}>
+          <CellBadge color={load.load > load.limit ? 'red' : 'green'}>
             {load.load} / {load.limit}
-          </Badge>
+          </CellBadge>
         ) : null}
       </td>
       <td>
-        <Button
-          size="xs"
+        <CellButton
           variant={marked > 0 ? 'light' : 'default'}
-          leftSection={<IconCalendarOff size={14} />}
+          icon={CALENDAR_MARK}
           aria-label={`Indisponibilidade de ${who}: ${marked > 0 ? `${marked} tempos` : 'Definir'}`}
           onClick={() => onAvailability(t.id)}
         >
           {marked > 0 ? `${marked} tempos` : 'Definir'}
-        </Button>
+        </CellButton>
       </td>
       <td>
         <BinButton label={`Apagar o professor ${who}`} onClick={() => void remove()} />
@@ -150,6 +154,7 @@ const TeacherRow = memo(function TeacherRow({ teacher: t, load, genders, lessons
 
 function sameTeacherRow(a: RowProps, b: RowProps): boolean {
   return (
+    a.index === b.index &&
     a.teacher === b.teacher &&
     a.genders === b.genders &&
     a.lessons === b.lessons &&
@@ -181,11 +186,18 @@ export function TeachersScreen(_: ScreenProps) {
   const apply = useApply();
   const loads = useDerived('plan.loads', {});
   const [open, setOpen] = useState<TeacherId | null>(null);
+  const [frame, setFrame] = useState<HTMLDivElement | null>(null);
   const genders = doc.school.genderSeparation;
-  const loadOf = new Map((loads?.teachers ?? []).map((l) => [l.id as string, l]));
-  const lessonsOf = new Map<string, number>();
-  for (const l of doc.lessons) if (l.teacherId) lessonsOf.set(l.teacherId, (lessonsOf.get(l.teacherId) ?? 0) + 1);
-  const opened = open ? doc.teachers.find((t) => t.id === open) : undefined;
+  const teachers = useStableRecords(doc.teachers);
+  const loadOf = useMemo(() => new Map((loads?.teachers ?? []).map((l) => [l.id as string, l])), [loads]);
+  const lessonsOf = useMemo(() => {
+    const counts = new Map<string, number>();
+    for (const l of doc.lessons) if (l.teacherId) counts.set(l.teacherId, (counts.get(l.teacherId) ?? 0) + 1);
+    return counts;
+  }, [doc.lessons]);
+  const tableColumns = useMemo(() => columns(genders), [genders]);
+  const opened = open ? teachers.find((t) => t.id === open) : undefined;
+  const closeWindow = useCallback(() => setOpen(null), []);
 
   return (
     <ScreenBody>
@@ -202,24 +214,35 @@ export function TeachersScreen(_: ScreenProps) {
         label="Professores"
         stickyFirstColumn
         minWidth={genders ? 1240 : 1110}
-        empty={doc.teachers.length === 0 ? 'Ainda não há professores.' : undefined}
+        viewportRef={setFrame}
+        empty={teachers.length === 0 ? 'Ainda não há professores.' : undefined}
       >
-        <DataTable columns={columns(genders)}>
-          {doc.teachers.map((t) => (
-            <TeacherRow
-              key={t.id}
-              teacher={t}
-              load={loadOf.get(t.id)}
-              genders={genders}
-              lessons={lessonsOf.get(t.id) ?? 0}
-              weekRule={doc.rules.teacherMaxPerWeek}
-              dayRule={doc.rules.teacherMaxPerDay}
-              onAvailability={setOpen}
-            />
-          ))}
+        <DataTable columns={tableColumns} fixed rowCount={teachers.length}>
+          <VirtualRows
+            frame={frame}
+            count={teachers.length}
+            rowHeight={ROW_HEIGHT}
+            columns={tableColumns.length}
+            rowKey={(i) => teachers[i].id}
+            renderRow={(i) => {
+              const t = teachers[i];
+              return (
+                <TeacherRow
+                  index={i}
+                  teacher={t}
+                  load={loadOf.get(t.id)}
+                  genders={genders}
+                  lessons={lessonsOf.get(t.id) ?? 0}
+                  weekRule={doc.rules.teacherMaxPerWeek}
+                  dayRule={doc.rules.teacherMaxPerDay}
+                  onAvailability={setOpen}
+                />
+              );
+            }}
+          />
         </DataTable>
       </ScrollFrame>
-      {opened ? <AvailabilityWindow teacher={opened} onClose={() => setOpen(null)} /> : null}
+      {opened ? <AvailabilityWindow teacherId={opened.id} name={opened.name} onClose={closeWindow} /> : null}
     </ScreenBody>
   );
 }

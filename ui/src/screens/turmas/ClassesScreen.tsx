@@ -1,6 +1,6 @@
 // "Turmas": the classes with their section, gender, shift, own room and director, their
 // weekly load against what the shift offers, and the "Nova turma" window.
-import { Badge, Button, Text, Tooltip } from '@mantine/core';
+import { Button, Tooltip } from '@mantine/core';
 import { IconPlus } from '@tabler/icons-react';
 import { memo, useMemo, useState } from 'react';
 import type { ClassGender, SchoolClass, SchoolLoads, ShiftId, TeacherId } from '../../core/types';
@@ -10,7 +10,6 @@ import {
   DataTable,
   Muted,
   PageHeader,
-  Picker,
   ScreenBody,
   ScrollFrame,
   TextField,
@@ -22,6 +21,9 @@ import {
   type ColumnHead,
   type PickerOption,
 } from '../shared';
+import { CellBadge, CellPicker } from '../shared/cells';
+import { rowAttributes, VirtualRows } from '../shared/DataTable';
+import { useStableRecords, useStableValue } from '../shared/stableRecords';
 import { NewClassWindow, planSections } from './NewClassWindow';
 
 export const GENDERS: { value: ClassGender; label: string }[] = [
@@ -39,26 +41,31 @@ const collator = new Intl.Collator('pt-PT');
 
 type ClassLoad = SchoolLoads['classes'][number];
 
+// Rows are as tall as a field with the cell's padding and border.
+const ROW_HEIGHT = 45;
+
 function LoadBadge({ load }: { load: ClassLoad | undefined }) {
   if (!load) return null;
   if (load.columnId === null) {
+    // Rare enough that the floating tooltip costs nothing in a long table.
     return (
       <Tooltip label="Não há coluna do plano de estudos para esta classe/secção" withinPortal>
-        <Badge color="orange" variant="filled" style={{ textTransform: 'none' }}>
-          sem plano
-        </Badge>
+        <span style={{ display: 'inline-block' }}>
+          <CellBadge color="orange">sem plano</CellBadge>
+        </span>
       </Tooltip>
     );
   }
   const color = load.load > load.capacity ? 'red' : load.load === 0 ? 'gray' : 'green';
   return (
-    <Badge color={color} variant="filled" style={{ textTransform: 'none' }}>
+    <CellBadge color={color}>
       {load.load} / {load.capacity}
-    </Badge>
+    </CellBadge>
   );
 }
 
 interface RowProps {
+  index: number;
   schoolClass: SchoolClass;
   load: ClassLoad | undefined;
   sections: PickerOption[];
@@ -68,14 +75,14 @@ interface RowProps {
   lessons: number;
 }
 
-const ClassRow = memo(function ClassRow({ schoolClass: c, load, sections, shifts, directors, genders, lessons }: RowProps) {
+const ClassRow = memo(function ClassRow({ index, schoolClass: c, load, sections, shifts, directors, genders, lessons }: RowProps) {
   const apply = useApply();
   const ask = useAsk();
   const remove = async () => {
     if (await ask(classDeletionQuestion(c.name, lessons))) apply({ type: 'class.remove', id: c.id });
   };
   return (
-    <tr>
+    <tr {...rowAttributes(index, c.id)}>
       <td>
         <TextField
           aria-label={`Nome da turma ${c.name}`}
@@ -84,13 +91,10 @@ const ClassRow = memo(function ClassRow({ schoolClass: c, load, sections, shifts
           onCommit={(value) => apply({ type: 'class.set', id: c.id, field: 'name', value })}
         />
       </td>
-      <td>
-        <Text size="sm">{c.grade}.ª</Text>
-      </td>
+      <td>{c.grade}.ª</td>
       <td>
         {c.grade >= 10 ? (
-          <Picker
-            lazy
+          <CellPicker
             aria-label={`Secção de ${c.name}`}
             data={sections}
             value={c.section === '' ? null : c.section}
@@ -104,8 +108,7 @@ const ClassRow = memo(function ClassRow({ schoolClass: c, load, sections, shifts
       </td>
       {genders ? (
         <td>
-          <Picker
-            lazy
+          <CellPicker
             aria-label={`Género de ${c.name}`}
             data={GENDERS}
             value={c.gender}
@@ -114,9 +117,8 @@ const ClassRow = memo(function ClassRow({ schoolClass: c, load, sections, shifts
         </td>
       ) : null}
       <td>
-        <Picker
-          lazy
-            aria-label={`Turno de ${c.name}`}
+        <CellPicker
+          aria-label={`Turno de ${c.name}`}
           data={shifts}
           value={c.shiftId}
           onChange={(value) => value && apply({ type: 'class.set', id: c.id, field: 'shiftId', value: value as ShiftId })}
@@ -130,9 +132,8 @@ const ClassRow = memo(function ClassRow({ schoolClass: c, load, sections, shifts
         />
       </td>
       <td>
-        <Picker
-          lazy
-            aria-label={`Director de turma de ${c.name}`}
+        <CellPicker
+          aria-label={`Director de turma de ${c.name}`}
           data={directors}
           value={c.directorId}
           placeholder="—"
@@ -156,6 +157,7 @@ const ClassRow = memo(function ClassRow({ schoolClass: c, load, sections, shifts
 // Loads arrive as new objects with every version; a row redraws only when its figures change.
 function sameClassRow(a: RowProps, b: RowProps): boolean {
   return (
+    a.index === b.index &&
     a.schoolClass === b.schoolClass &&
     a.sections === b.sections &&
     a.shifts === b.shifts &&
@@ -189,19 +191,31 @@ export function ClassesScreen(_: ScreenProps) {
   const [windowOpen, setWindowOpen] = useState(false);
   const genders = doc.school.genderSeparation;
 
-  const byId = new Map(doc.classes.map((c) => [c.id as string, c]));
-  const ordered = (sorted?.classIds ?? doc.classes.map((c) => c.id)).map((id) => byId.get(id)).filter(Boolean) as SchoolClass[];
-  const loadOf = new Map((loads?.classes ?? []).map((l) => [l.id as string, l]));
-  const lessonsOf = new Map<string, number>();
-  for (const l of doc.lessons) lessonsOf.set(l.classId, (lessonsOf.get(l.classId) ?? 0) + 1);
-  const sections = useMemo(() => planSections(doc).map((s) => ({ value: s, label: s })), [doc]);
-  const shifts = useMemo(() => doc.shifts.map((s) => ({ value: s.id as string, label: s.name })), [doc.shifts]);
-  const directors = useMemo(
-    () =>
-      doc.teachers
-        .map((t) => ({ value: t.id as string, label: `${t.code} — ${t.name}` }))
-        .sort((a, b) => collator.compare(a.label, b.label)),
-    [doc.teachers],
+  const [frame, setFrame] = useState<HTMLDivElement | null>(null);
+  const schoolClasses = useStableRecords(doc.classes);
+
+  const ordered = useMemo(() => {
+    const byId = new Map(schoolClasses.map((c) => [c.id as string, c]));
+    return (sorted?.classIds ?? schoolClasses.map((c) => c.id)).map((id) => byId.get(id)).filter(Boolean) as SchoolClass[];
+  }, [schoolClasses, sorted]);
+  const loadOf = useMemo(() => new Map((loads?.classes ?? []).map((l) => [l.id as string, l])), [loads]);
+  const lessonsOf = useMemo(() => {
+    const counts = new Map<string, number>();
+    for (const l of doc.lessons) counts.set(l.classId, (counts.get(l.classId) ?? 0) + 1);
+    return counts;
+  }, [doc.lessons]);
+  // Rebuilt when their sections change, but kept when equal, so that the rows stay as drawn.
+  const sections = useStableValue(useMemo(() => planSections(doc).map((s) => ({ value: s, label: s })), [doc]));
+  const shifts = useStableValue(useMemo(() => doc.shifts.map((s) => ({ value: s.id as string, label: s.name })), [doc.shifts]));
+  const tableColumns = useMemo(() => columns(genders), [genders]);
+  const directors = useStableValue(
+    useMemo(
+      () =>
+        doc.teachers
+          .map((t) => ({ value: t.id as string, label: `${t.code} — ${t.name}` }))
+          .sort((a, b) => collator.compare(a.label, b.label)),
+      [doc.teachers],
+    ),
   );
 
   return (
@@ -221,21 +235,32 @@ export function ClassesScreen(_: ScreenProps) {
         label="Turmas"
         stickyFirstColumn
         minWidth={genders ? 1210 : 1070}
+        viewportRef={setFrame}
         empty={ordered.length === 0 ? 'Ainda não há turmas. Clique em "Nova turma".' : undefined}
       >
-        <DataTable columns={columns(genders)}>
-          {ordered.map((c) => (
-            <ClassRow
-              key={c.id}
-              schoolClass={c}
-              load={loadOf.get(c.id)}
-              sections={sections}
-              shifts={shifts}
-              directors={directors}
-              genders={genders}
-              lessons={lessonsOf.get(c.id) ?? 0}
-            />
-          ))}
+        <DataTable columns={tableColumns} fixed rowCount={ordered.length}>
+          <VirtualRows
+            frame={frame}
+            count={ordered.length}
+            rowHeight={ROW_HEIGHT}
+            columns={tableColumns.length}
+            rowKey={(i) => ordered[i].id}
+            renderRow={(i) => {
+              const c = ordered[i];
+              return (
+                <ClassRow
+                  index={i}
+                  schoolClass={c}
+                  load={loadOf.get(c.id)}
+                  sections={sections}
+                  shifts={shifts}
+                  directors={directors}
+                  genders={genders}
+                  lessons={lessonsOf.get(c.id) ?? 0}
+                />
+              );
+            }}
+          />
         </DataTable>
       </ScrollFrame>
       {windowOpen ? <NewClassWindow onClose={() => setWindowOpen(false)} /> : null}
