@@ -1,6 +1,7 @@
 // "Calendário e turnos": school days, the shifts with their period timing, general rules.
 import { Badge, Button, Checkbox, Group, SimpleGrid, Stack, Text, Tooltip } from '@mantine/core';
 import { IconPlus } from '@tabler/icons-react';
+import { memo } from 'react';
 import type { CalendarWeek, RuleField, Shift, ShiftNumberField } from '../../core/types';
 import type { ScreenProps } from '../registry';
 import {
@@ -13,6 +14,7 @@ import {
   TextField,
   WholeNumberField,
   required,
+  sameFields,
   useApply,
   useDerived,
   useSchool,
@@ -86,7 +88,24 @@ function SpanBadge({ week }: { week: WeekShift | undefined }) {
   );
 }
 
-function ShiftRow({ shift, week, used, only }: { shift: Shift; week: WeekShift | undefined; used: boolean; only: boolean }) {
+interface ShiftRowProps {
+  shift: Shift;
+  week: WeekShift | undefined;
+  used: boolean;
+  only: boolean;
+}
+
+// The week is computed afresh at every version; a row redraws only when what it shows changes.
+function sameShiftRow(a: ShiftRowProps, b: ShiftRowProps): boolean {
+  return (
+    sameFields(a.shift, b.shift) &&
+    a.used === b.used &&
+    a.only === b.only &&
+    JSON.stringify(a.week) === JSON.stringify(b.week)
+  );
+}
+
+const ShiftRow = memo(function ShiftRow({ shift, week, used, only }: ShiftRowProps) {
   const apply = useApply();
   const binTip = used ? 'Há turmas neste turno' : only ? 'O único turno não pode ser apagado' : 'Apagar turno';
   return (
@@ -131,7 +150,7 @@ function ShiftRow({ shift, week, used, only }: { shift: Shift; week: WeekShift |
       </td>
     </tr>
   );
-}
+}, sameShiftRow);
 
 function PeriodLists({ shifts, week }: { shifts: Shift[]; week: CalendarWeek | null }) {
   return (

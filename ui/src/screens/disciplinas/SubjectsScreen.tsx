@@ -20,6 +20,7 @@ import {
   WholeNumberField,
   matchesSearch,
   required,
+  sameFields,
   useApply,
   useAsk,
   useDerived,
@@ -117,19 +118,26 @@ function AreaList({ subject, areas, label, onLeave }: { subject: Subject; areas:
   );
 }
 
-const SubjectRow = memo(function SubjectRow({
-  subject,
-  rooms,
-  areas,
-  genders,
-  lessons,
-}: {
+interface SubjectRowProps {
   subject: Subject;
   rooms: { value: string; label: string }[];
   areas: string[];
   genders: boolean;
   lessons: number;
-}) {
+}
+
+// A row redraws only when its own subject, the rooms, the areas or its lesson count change.
+function sameSubjectRow(a: SubjectRowProps, b: SubjectRowProps): boolean {
+  return (
+    sameFields(a.subject, b.subject) &&
+    a.rooms === b.rooms &&
+    a.areas === b.areas &&
+    a.genders === b.genders &&
+    a.lessons === b.lessons
+  );
+}
+
+const SubjectRow = memo(function SubjectRow({ subject, rooms, areas, genders, lessons }: SubjectRowProps) {
   const apply = useApply();
   const ask = useAsk();
   const id = subject.id;
@@ -244,7 +252,7 @@ const SubjectRow = memo(function SubjectRow({
       </td>
     </tr>
   );
-});
+}, sameSubjectRow);
 
 function RoomRow({ room, usedBy }: { room: Room; usedBy: string }) {
   const apply = useApply();
@@ -293,7 +301,11 @@ export function SubjectsScreen(_: ScreenProps) {
   const areaKey = JSON.stringify((areaEntries ?? []).map((a) => a.area));
   const areas = useMemo(() => JSON.parse(areaKey) as string[], [areaKey]);
   const genders = doc.school.genderSeparation;
-  const rooms = useMemo(() => doc.rooms.map((r) => ({ value: r.id as string, label: r.name })), [doc.rooms]);
+  const roomKey = JSON.stringify(doc.rooms.map((r) => [r.id, r.name]));
+  const rooms = useMemo(
+    () => (JSON.parse(roomKey) as [string, string][]).map(([value, label]) => ({ value, label })),
+    [roomKey],
+  );
   const lessonsBySubject = new Map<string, number>();
   for (const lesson of doc.lessons) lessonsBySubject.set(lesson.subjectId, (lessonsBySubject.get(lesson.subjectId) ?? 0) + 1);
 

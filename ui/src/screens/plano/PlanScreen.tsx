@@ -14,6 +14,7 @@ import {
   ScrollFrame,
   WholeNumberField,
   readWholeEntry,
+  sameFields,
   useApply,
   useAsk,
   useDerived,
@@ -156,7 +157,7 @@ const PlanRowView = memo(function PlanRowView({ row, subject, columns }: PlanRow
 }, samePlanRow);
 
 function samePlanRow(a: PlanRowProps, b: PlanRowProps): boolean {
-  if (a.subject !== b.subject || a.columns.length !== b.columns.length) return false;
+  if (!sameFields(a.subject, b.subject) || a.columns.length !== b.columns.length) return false;
   for (let i = 0; i < a.columns.length; i += 1) {
     const id = a.columns[i].id;
     if (id !== b.columns[i].id || a.columns[i].label !== b.columns[i].label) return false;
