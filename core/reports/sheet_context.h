@@ -66,7 +66,7 @@ class Context {
   std::unordered_map<std::string_view, const Lesson*> lessons_;
   std::unordered_map<std::string_view, const Room*> rooms_;
   std::unordered_map<std::string_view, std::size_t> shifts_;
-  std::unordered_map<std::string_view, Whole> placedPeriods_;
+  std::vector<Whole> placedPeriods_;  // by lesson position; a repeated id counts on its first lesson
   std::unordered_map<std::string_view, std::vector<const Placed*>> placedByClass_, placedByTeacher_;
   std::unordered_map<std::string_view, std::vector<const Lesson*>> lessonsByClass_, lessonsByTeacher_;
   mutable std::unique_ptr<OccupancyIndex> occupancy_;

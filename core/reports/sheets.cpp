@@ -16,26 +16,49 @@ namespace sheets {
 Context::Context(const SchoolDocument& d, const std::vector<Placement>& list, const SheetOptions& o)
     : doc(d), placements(list), options(o), plan(d), activeDays(quorvel::activeDays(d)) {
   for (int day : activeDays) activeDayNames.push_back(doc.days[static_cast<std::size_t>(day)].name);
+  // Each lesson's records are found once; a placement then reaches them through its lesson.
+  struct Records {
+    const SchoolClass* schoolClass;
+    const Subject* subject;
+    const Teacher* teacher;
+    std::vector<const Placed*>* ofClass;
+    std::vector<const Placed*>* ofTeacher;
+  };
+  std::vector<Records> records(doc.lessons.size());
   lessons_.reserve(doc.lessons.size());
-  for (const Lesson& l : doc.lessons) {
+  for (std::size_t i = 0; i < doc.lessons.size(); ++i) {
+    const Lesson& l = doc.lessons[i];
     lessons_.emplace(l.id, &l);
     lessonsByClass_[l.classId].push_back(&l);
-    if (l.teacherId) lessonsByTeacher_[*l.teacherId].push_back(&l);
+    Records& r = records[i];
+    r.schoolClass = schoolClass(l.classId);
+    r.subject = subject(l.subjectId);
+    r.teacher = l.teacherId ? teacher(*l.teacherId) : nullptr;
+    r.ofClass = &placedByClass_[l.classId];
+    r.ofTeacher = nullptr;
+    if (l.teacherId) {
+      lessonsByTeacher_[*l.teacherId].push_back(&l);
+      r.ofTeacher = &placedByTeacher_[*l.teacherId];
+    }
   }
   for (const Room& r : doc.rooms) rooms_.emplace(r.id, &r);
   for (std::size_t i = 0; i < doc.shifts.size(); ++i) shifts_.emplace(doc.shifts[i].id, i);
+  placedPeriods_.assign(doc.lessons.size(), 0);
   placed.reserve(placements.size());
   for (const Placement& p : placements) {
     const Lesson* l = lesson(p.lessonId);
     if (!l) continue;
-    placed.push_back({&p, l, schoolClass(l->classId), subject(l->subjectId),
-                      l->teacherId ? teacher(*l->teacherId) : nullptr});
-    placedPeriods_[l->id] += p.length;
+    const std::size_t at = static_cast<std::size_t>(l - doc.lessons.data());
+    const Records& r = records[at];
+    placed.push_back({&p, l, r.schoolClass, r.subject, r.teacher});
+    placedPeriods_[at] += p.length;
   }
-  // After the list is complete: the pointers into it stay valid.
+  // After the list is complete: the pointers into it stay valid (and so do the lists a
+  // map holds, whatever it inserts later).
   for (const Placed& p : placed) {
-    placedByClass_[p.lesson->classId].push_back(&p);
-    if (p.lesson->teacherId) placedByTeacher_[*p.lesson->teacherId].push_back(&p);
+    const Records& r = records[static_cast<std::size_t>(p.lesson - doc.lessons.data())];
+    r.ofClass->push_back(&p);
+    if (r.ofTeacher) r.ofTeacher->push_back(&p);
   }
 }
 
@@ -85,8 +108,8 @@ Whole Context::shiftPosition(std::string_view id) const {
 }
 
 Whole Context::placedPeriods(std::string_view lessonId) const {
-  const auto it = placedPeriods_.find(lessonId);
-  return it == placedPeriods_.end() ? 0 : it->second;
+  const Lesson* l = lesson(lessonId);
+  return l ? placedPeriods_[static_cast<std::size_t>(l - doc.lessons.data())] : 0;
 }
 
 std::optional<std::string> Context::subjectColor(const Subject* s) const {
