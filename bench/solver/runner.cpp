@@ -17,6 +17,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +49,7 @@ struct Row {
   std::size_t classes = 0, teachers = 0, lessons = 0;
   long periods = 0, placed = 0, unplaced = 0, outside = 0;
   double firstComplete = -1, total = 0;
+  double reached = -1;  // first progress line with the final unplaced and outside counts
   long gaps = 0, doubles = 0, doublesWanted = 0;
   bool proven = false;
   bool settled = false;  // the run ended early: nothing left to improve, proven
@@ -97,12 +100,14 @@ Row solveOne(const std::string& key, std::uint64_t seed, double timeLimit, const
   // report the room periods held outside (older ones) is judged on the unplaced alone.
   double nothingUnplaced = -1, allInRooms = -1;
   bool reportsOutside = false;
+  std::vector<std::tuple<double, long, long>> reports;  // time, unplaced, outside
   while (pipe && std::fgets(buffer, sizeof buffer, pipe)) {
     nlohmann::json line = nlohmann::json::parse(buffer, nullptr, false);
     if (!line.is_object()) continue;
     const double now = std::chrono::duration<double>(Clock::now() - start).count();
     reportsOutside = reportsOutside || line.contains("outside");
     row.settled = row.settled || line.value("settled", false);
+    if (line.contains("unplaced")) reports.emplace_back(now, line.value("unplaced", 0L), line.value("outside", -1L));
     if (line.value("unplaced", -1) != 0) continue;
     if (nothingUnplaced < 0) nothingUnplaced = now;
     if (allInRooms < 0 && line.value("outside", -1) == 0) allInRooms = now;
@@ -141,6 +146,12 @@ Row solveOne(const std::string& key, std::uint64_t seed, double timeLimit, const
     }
   }
   row.unplaced = row.periods - row.placed;
+  for (const auto& [when, unplaced, outside] : reports) {
+    if (unplaced <= row.unplaced && outside >= 0 && outside <= row.outside) {
+      row.reached = when;
+      break;
+    }
+  }
   row.gaps = timetable.classGaps;
   row.proven = timetable.provenMinimum;
   std::set<std::string> seen;
@@ -193,12 +204,13 @@ bool readSeeds(const std::string& text, std::vector<std::uint64_t>& seeds) {
 
 void printRows(const std::vector<Row>& rows) {
   std::cout << "| school | seed | classes | teachers | lessons | periods | placed | unplaced | outside room | first complete (s) "
-               "| total (s) | class gaps | doubles honoured | proven | settled | conflicts |\n";
-  std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+               "| final counts reached (s) | total (s) | class gaps | doubles honoured | proven | settled | conflicts |\n";
+  std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (const Row& r : rows) {
     std::cout << "| " << r.key << " | " << r.seed << " | " << r.classes << " | " << r.teachers << " | " << r.lessons
               << " | " << r.periods << " | " << r.placed << " | " << r.unplaced << " | " << r.outside << " | "
-              << (r.firstComplete >= 0 ? fixed(r.firstComplete, 2) : "—") << " | " << fixed(r.total, 1) << " | "
+              << (r.firstComplete >= 0 ? fixed(r.firstComplete, 2) : "—") << " | "
+              << (r.reached >= 0 ? fixed(r.reached, 2) : "—") << " | " << fixed(r.total, 1) << " | "
               << r.gaps << " | " << r.doubles << "/" << r.doublesWanted << " | " << (r.proven ? "yes" : "no") << " | "
               << (r.settled ? "yes" : "no") << " | " << r.conflicts << " |\n";
   }
@@ -207,17 +219,18 @@ void printRows(const std::vector<Row>& rows) {
 // One row per school: how many seeds gave a complete timetable with every room period in its
 // room, and medians over the seeds with their range.
 void printSummary(const std::vector<std::string>& keys, const std::vector<Row>& rows) {
-  std::cout << "| school | runs | complete | first complete (s) | total (s) | unplaced | outside room | class gaps "
-               "| doubles honoured (%) | proven | settled | conflicts |\n";
-  std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+  std::cout << "| school | runs | complete | first complete (s) | final counts reached (s) | total (s) | unplaced "
+               "| outside room | class gaps | doubles honoured (%) | proven | settled | conflicts |\n";
+  std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (const std::string& key : keys) {
-    std::vector<double> first, total, unplaced, outside, gaps, doubles;
+    std::vector<double> first, reached, total, unplaced, outside, gaps, doubles;
     int runs = 0, complete = 0, proven = 0, settled = 0;
     std::size_t conflicts = 0;
     for (const Row& r : rows) {
       if (r.key != key) continue;
       ++runs;
       if (r.firstComplete >= 0) first.push_back(r.firstComplete);
+      if (r.reached >= 0) reached.push_back(r.reached);
       complete += r.unplaced == 0 && r.outside == 0 && r.status == "complete" ? 1 : 0;
       total.push_back(r.total);
       unplaced.push_back(static_cast<double>(r.unplaced));
@@ -229,7 +242,7 @@ void printSummary(const std::vector<std::string>& keys, const std::vector<Row>& 
       conflicts += r.conflicts;
     }
     std::cout << "| " << key << " | " << runs << " | " << complete << "/" << runs << " | " << spread(first, 2) << " | "
-              << spread(total, 1) << " | " << spread(unplaced, 0) << " | " << spread(outside, 0) << " | "
+              << spread(reached, 2) << " | " << spread(total, 1) << " | " << spread(unplaced, 0) << " | " << spread(outside, 0) << " | "
               << spread(gaps, 0) << " | " << spread(doubles, 0) << " | " << proven << "/" << runs << " | " << settled << "/"
               << runs << " | " << conflicts
               << " |\n";
