@@ -14,12 +14,12 @@ import {
   TextField,
   WholeNumberField,
   required,
-  sameFields,
   useApply,
   useDerived,
   useSchool,
   type ColumnHead,
 } from '../shared';
+import { useStableRecords } from '../shared/stableRecords';
 
 function startRule(text: string): string | null {
   // A valid time is one or two digits, a colon and two digits; the core decides the rest.
@@ -70,6 +70,8 @@ const RULES: { field: RuleField; label: string; min: number; max: number; descri
 
 type WeekShift = CalendarWeek['shifts'][number];
 
+const NO_WEEK: WeekShift[] = [];
+
 function SpanBadge({ week }: { week: WeekShift | undefined }) {
   if (!week || week.span === null) {
     return (
@@ -93,16 +95,6 @@ interface ShiftRowProps {
   week: WeekShift | undefined;
   used: boolean;
   only: boolean;
-}
-
-// The week is computed afresh at every version; a row redraws only when what it shows changes.
-function sameShiftRow(a: ShiftRowProps, b: ShiftRowProps): boolean {
-  return (
-    sameFields(a.shift, b.shift) &&
-    a.used === b.used &&
-    a.only === b.only &&
-    JSON.stringify(a.week) === JSON.stringify(b.week)
-  );
 }
 
 const ShiftRow = memo(function ShiftRow({ shift, week, used, only }: ShiftRowProps) {
@@ -150,7 +142,7 @@ const ShiftRow = memo(function ShiftRow({ shift, week, used, only }: ShiftRowPro
       </td>
     </tr>
   );
-}, sameShiftRow);
+});
 
 function PeriodLists({ shifts, week }: { shifts: Shift[]; week: CalendarWeek | null }) {
   return (
@@ -181,6 +173,10 @@ export function CalendarScreen(_: ScreenProps) {
   const doc = useSchool();
   const apply = useApply();
   const week = useDerived('calendar.week', {});
+  // The shifts and their week arrive afresh with every change; a row redraws only when its own
+  // shift or week changes.
+  const shifts = useStableRecords(doc.shifts);
+  const weekShifts = useStableRecords(week?.shifts ?? NO_WEEK);
   const usedShifts = new Set(doc.classes.map((c) => c.shiftId));
 
   return (
@@ -212,11 +208,11 @@ export function CalendarScreen(_: ScreenProps) {
         >
           <ScrollFrame label="Turnos" shrink minWidth={900}>
             <DataTable columns={SHIFT_COLUMNS}>
-              {doc.shifts.map((shift) => (
+              {shifts.map((shift) => (
                 <ShiftRow
                   key={shift.id}
                   shift={shift}
-                  week={week?.shifts.find((s) => s.id === shift.id)}
+                  week={weekShifts.find((s) => s.id === shift.id)}
                   used={usedShifts.has(shift.id)}
                   only={doc.shifts.length <= 1}
                 />

@@ -20,7 +20,6 @@ import {
   WholeNumberField,
   matchesSearch,
   required,
-  sameFields,
   useApply,
   useAsk,
   useDerived,
@@ -28,6 +27,7 @@ import {
   useSchool,
   type ColumnHead,
 } from '../shared';
+import { useStableRecords, useStableValue } from '../shared/stableRecords';
 
 const PREFERENCES: { value: SubjectPreference; label: string }[] = [
   { value: 'none', label: 'Indiferente' },
@@ -124,17 +124,6 @@ interface SubjectRowProps {
   areas: string[];
   genders: boolean;
   lessons: number;
-}
-
-// A row redraws only when its own subject, the rooms, the areas or its lesson count change.
-function sameSubjectRow(a: SubjectRowProps, b: SubjectRowProps): boolean {
-  return (
-    sameFields(a.subject, b.subject) &&
-    a.rooms === b.rooms &&
-    a.areas === b.areas &&
-    a.genders === b.genders &&
-    a.lessons === b.lessons
-  );
 }
 
 const SubjectRow = memo(function SubjectRow({ subject, rooms, areas, genders, lessons }: SubjectRowProps) {
@@ -252,7 +241,7 @@ const SubjectRow = memo(function SubjectRow({ subject, rooms, areas, genders, le
       </td>
     </tr>
   );
-}, sameSubjectRow);
+});
 
 function RoomRow({ room, usedBy }: { room: Room; usedBy: string }) {
   const apply = useApply();
@@ -297,15 +286,12 @@ export function SubjectsScreen(_: ScreenProps) {
   const doc = useSchool();
   const apply = useApply();
   const areaEntries = useDerived('plan.areas', {});
-  // The suggestions are asked afresh at every version; the rows redraw only when they differ.
-  const areaKey = JSON.stringify((areaEntries ?? []).map((a) => a.area));
-  const areas = useMemo(() => JSON.parse(areaKey) as string[], [areaKey]);
+  // The subjects and the suggestions arrive afresh with every change; the rows redraw only when
+  // their own subject, the rooms, the areas or their lesson count change.
+  const subjects = useStableRecords(doc.subjects);
+  const areas = useStableValue(useMemo(() => (areaEntries ?? []).map((a) => a.area), [areaEntries]));
   const genders = doc.school.genderSeparation;
-  const roomKey = JSON.stringify(doc.rooms.map((r) => [r.id, r.name]));
-  const rooms = useMemo(
-    () => (JSON.parse(roomKey) as [string, string][]).map(([value, label]) => ({ value, label })),
-    [roomKey],
-  );
+  const rooms = useStableValue(useMemo(() => doc.rooms.map((r) => ({ value: r.id as string, label: r.name })), [doc.rooms]));
   const lessonsBySubject = new Map<string, number>();
   for (const lesson of doc.lessons) lessonsBySubject.set(lesson.subjectId, (lessonsBySubject.get(lesson.subjectId) ?? 0) + 1);
 
@@ -323,7 +309,7 @@ export function SubjectsScreen(_: ScreenProps) {
       <Stack gap="md" pb="lg">
         <ScrollFrame label="Disciplinas" stickyFirstColumn minWidth={genders ? 1780 : 1690}>
           <DataTable columns={subjectColumns(genders)}>
-            {doc.subjects.map((subject) => (
+            {subjects.map((subject) => (
               <SubjectRow
                 key={subject.id}
                 subject={subject}

@@ -14,13 +14,13 @@ import {
   ScrollFrame,
   WholeNumberField,
   readWholeEntry,
-  sameFields,
   useApply,
   useAsk,
   useDerived,
   useSchool,
   type ColumnHead,
 } from '../shared';
+import { useStableRecords } from '../shared/stableRecords';
 import classes from './plan.module.css';
 
 type GridColumn = PlanGrid['columns'][number];
@@ -157,7 +157,7 @@ const PlanRowView = memo(function PlanRowView({ row, subject, columns }: PlanRow
 }, samePlanRow);
 
 function samePlanRow(a: PlanRowProps, b: PlanRowProps): boolean {
-  if (!sameFields(a.subject, b.subject) || a.columns.length !== b.columns.length) return false;
+  if (a.subject !== b.subject || a.columns.length !== b.columns.length) return false;
   for (let i = 0; i < a.columns.length; i += 1) {
     const id = a.columns[i].id;
     if (id !== b.columns[i].id || a.columns[i].label !== b.columns[i].label) return false;
@@ -200,7 +200,9 @@ export function PlanScreen(_: ScreenProps) {
   const grid = useDerived('plan.grid', {});
   const [windowOpen, setWindowOpen] = useState(false);
   const columns = grid?.columns ?? [];
-  const subjects = useMemo(() => new Map(doc.subjects.map((s) => [s.id as string, s])), [doc.subjects]);
+  // Subjects keep their objects while unchanged, so that the rows compare them by identity.
+  const stableSubjects = useStableRecords(doc.subjects);
+  const subjects = useMemo(() => new Map(stableSubjects.map((s) => [s.id as string, s])), [stableSubjects]);
   const candidates = useMemo(() => {
     const inPlan = new Set(doc.plan.rows.map((r) => r.subjectId as string));
     return doc.subjects.filter((s) => !inPlan.has(s.id));
