@@ -1,7 +1,7 @@
 import { MantineProvider } from '@mantine/core';
 import { ModalsProvider } from '@mantine/modals';
 import { Notifications } from '@mantine/notifications';
-import { DocumentStoreContext, useStoreView } from './core/useStore';
+import { DocumentStoreContext, useStoreSelect } from './core/useStore';
 import type { FrameServices } from './frame/documentActions';
 import { MainFrame } from './frame/MainFrame';
 import { FrameServicesContext, useFrameServices } from './frame/services';
@@ -13,14 +13,14 @@ import { NewSchoolStart } from './screens/wizard/NewSchoolStart';
 // Over the main frame, notifications keep clear of the header: its buttons ("Gravar" among
 // them) stay usable while a failure waits to be read.
 function FrameNotifications() {
-  const { state } = useStoreView();
-  return <Notifications position="top-right" className={state.open ? classes.notificationsBelowHeader : undefined} />;
+  const open = useStoreSelect((v) => v.state.open);
+  return <Notifications position="top-right" className={open ? classes.notificationsBelowHeader : undefined} />;
 }
 
 function Frame() {
-  const { state } = useStoreView();
+  const open = useStoreSelect((v) => v.state.open);
   useWindowCloseRequest(useFrameServices());
-  return state.open ? <MainFrame /> : <NewSchoolStart />;
+  return open ? <MainFrame /> : <NewSchoolStart />;
 }
 
 export function App({ services }: { services: FrameServices }) {

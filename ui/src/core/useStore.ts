@@ -14,3 +14,14 @@ export function useStoreView(): StoreView {
   const store = useDocumentStore();
   return useSyncExternalStore(store.subscribe, store.getSnapshot);
 }
+
+/**
+ * One part of the store's view; redraws the caller only when that part changes, so a part
+ * must be a value the store keeps (a section of the document, a flag), not one built here.
+ *
+ *   const classes = useStoreSelect((v) => v.doc?.classes);
+ */
+export function useStoreSelect<T>(select: (view: StoreView) => T): T {
+  const store = useDocumentStore();
+  return useSyncExternalStore(store.subscribe, () => select(store.getSnapshot()));
+}

@@ -1,6 +1,6 @@
 import { ActionIcon, Button, Group, Image, Text, Title, Tooltip } from '@mantine/core';
 import { IconArrowBackUp, IconArrowForwardUp, IconDeviceFloppy, IconDoorExit } from '@tabler/icons-react';
-import { useDocumentStore, useStoreView } from '../core/useStore';
+import { useDocumentStore, useStoreSelect } from '../core/useStore';
 import { PRODUCT_NAME } from '../product';
 import { closeCurrentDocument, saveCurrentDocument } from './documentActions';
 import { displayName } from './recentFiles';
@@ -15,7 +15,12 @@ export function saveStateText(path: string | null, dirty: boolean): string {
 
 export function Header() {
   const store = useDocumentStore();
-  const { state, doc } = useStoreView();
+  // Only what the header shows: a timetable edit leaves all of it as it was.
+  const path = useStoreSelect((v) => v.state.path);
+  const dirty = useStoreSelect((v) => v.state.dirty);
+  const canUndo = useStoreSelect((v) => v.state.canUndo);
+  const canRedo = useStoreSelect((v) => v.state.canRedo);
+  const school = useStoreSelect((v) => v.doc?.school ?? null);
   const { saving } = useFrameView();
   const services = useFrameServices();
 
@@ -26,21 +31,21 @@ export function Header() {
         <Title order={4} c="white">
           {PRODUCT_NAME}
         </Title>
-        {doc && (
+        {school && (
           // The year stays whole; only a long name gives way, and the tooltip keeps all of it.
-          <Tooltip role="tooltip" label={`${doc.school.name} (${doc.school.year})`} openDelay={400}>
+          <Tooltip role="tooltip" label={`${school.name} (${school.year})`} openDelay={400}>
             <Text size="sm" c={BRAND.light} className={classes.schoolTitle} component="div">
-              <span className={classes.schoolName}>— {doc.school.name}</span>{' '}
-              <span className={classes.schoolYear}>({doc.school.year})</span>
+              <span className={classes.schoolName}>— {school.name}</span>{' '}
+              <span className={classes.schoolYear}>({school.year})</span>
             </Text>
           </Tooltip>
         )}
       </Group>
       <Group gap={8} wrap="nowrap" className={classes.headerCommands}>
         {/* The save state is the first to give way to a narrow window, in full in its tooltip. */}
-        <Tooltip role="tooltip" label={saveStateText(state.path, state.dirty)} openDelay={400}>
+        <Tooltip role="tooltip" label={saveStateText(path, dirty)} openDelay={400}>
           <Text size="xs" c={BRAND.light} truncate="end" className={classes.saveState}>
-            {saveStateText(state.path, state.dirty)}
+            {saveStateText(path, dirty)}
           </Text>
         </Tooltip>
         <Tooltip role="tooltip" label="Anular (Ctrl+Z)">
@@ -48,7 +53,7 @@ export function Header() {
             variant="subtle"
             className={classes.headerButton}
             aria-label="Anular"
-            disabled={!state.canUndo}
+            disabled={!canUndo}
             onClick={() => store.undo()}
           >
             <IconArrowBackUp size={20} />
@@ -59,7 +64,7 @@ export function Header() {
             variant="subtle"
             className={classes.headerButton}
             aria-label="Refazer"
-            disabled={!state.canRedo}
+            disabled={!canRedo}
             onClick={() => store.redo()}
           >
             <IconArrowForwardUp size={20} />

@@ -1,5 +1,5 @@
 import { useCallback, useEffect } from 'react';
-import { useStoreView } from '../core/useStore';
+import { useStoreSelect } from '../core/useStore';
 import type { PageKey } from '../core/types';
 import { SCREENS } from '../screens/registry';
 import { startAutosave } from './autosave';
@@ -62,10 +62,13 @@ function useValidationFailureNotice(failure: string | null): void {
 export function MainFrame() {
   const { frame } = useFrameServices();
   const { page } = useFrameView();
-  const { state, issues, validationFailure } = useStoreView();
+  // The frame redraws for what it shows, not for every edit of the school.
+  const dirty = useStoreSelect((v) => v.state.dirty);
+  const issues = useStoreSelect((v) => v.issues);
+  const validationFailure = useStoreSelect((v) => v.validationFailure);
   useShortcuts();
   useAutosave();
-  useUnloadGuard(state.dirty);
+  useUnloadGuard(dirty);
   useValidationFailureNotice(validationFailure);
 
   const navigate = useCallback((next: PageKey) => frame.setPage(next), [frame]);
