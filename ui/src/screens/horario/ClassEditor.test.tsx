@@ -46,7 +46,7 @@ function Live({ store }: { store: DocumentStore }) {
   const { doc } = useStoreView();
   const summary = store.query('timetable.summary', {});
   if (!doc || !summary.ok || !summary.value) return null;
-  return <TimetableTabs doc={doc} summary={summary.value} store={store} />;
+  return <TimetableTabs store={store} />;
 }
 
 const block = (key: string) => document.querySelector(`[data-block="${key}"]`) as HTMLElement;

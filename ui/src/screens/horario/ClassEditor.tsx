@@ -1,7 +1,18 @@
 // The class editor: one class's week as a grid of target cells with its blocks laid over
 // them, and the blocks still to place as chips. Every rule (where a block may go, and why
 // not) is the core's; this component draws what it answers and sends one action per change.
-import { memo, useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type ReactNode } from 'react';
+import {
+  memo,
+  useCallback,
+  useEffect,
+  useMemo,
+  useRef,
+  useState,
+  type CSSProperties,
+  type HTMLAttributes,
+  type KeyboardEvent,
+  type ReactNode,
+} from 'react';
 import {
   DndContext,
   PointerSensor,
@@ -10,7 +21,6 @@ import {
   useSensor,
   useSensors,
   type DragEndEvent,
-  type DragOverEvent,
   type DragStartEvent,
 } from '@dnd-kit/core';
 import { Box, Text, UnstyledButton } from '@mantine/core';
@@ -59,7 +69,6 @@ export function ClassEditor({ store, doc, classId, onEdit }: ClassEditorProps) {
 
   const [dragged, setDragged] = useState<DragItem | null>(null);
   const [selected, setSelected] = useState<DragItem | null>(null);
-  const [over, setOver] = useState<string | null>(null);
   const [cursor, setCursor] = useState<{ col: number; row: number } | null>(null);
   const active = dragged ?? selected;
 
@@ -98,19 +107,14 @@ export function ClassEditor({ store, doc, classId, onEdit }: ClassEditorProps) {
     setCursor(null);
     setDragged((event.active.data.current as { item: DragItem }).item);
   };
-  const onDragOver = (event: DragOverEvent) => setOver(event.over ? String(event.over.id) : null);
   const onDragEnd = (event: DragEndEvent) => {
     const item = (event.active.data.current as { item: DragItem }).item;
     setDragged(null);
-    setOver(null);
     if (!event.over) return;
     const { day, period } = event.over.data.current as { day: number; period: number };
     runAt(item, day, period);
   };
-  const onDragCancel = () => {
-    setDragged(null);
-    setOver(null);
-  };
+  const onDragCancel = () => setDragged(null);
 
   const toggleSelect = useCallback((item: DragItem) => {
     setCursor(null);
@@ -170,21 +174,18 @@ export function ClassEditor({ store, doc, classId, onEdit }: ClassEditorProps) {
     );
   }
 
+  // The keyboard's target; while dragging, each cell knows itself whether it is under the item.
   const cursorCell = cursor ? cellId(view.days[cursor.col]?.index ?? -1, cursor.row) : null;
-  const highlighted = dragged ? over : cursorCell;
 
   return (
     <DndContext
       sensors={sensors}
       collisionDetection={largestOverlap}
       onDragStart={onDragStart}
-      onDragOver={onDragOver}
       onDragEnd={onDragEnd}
       onDragCancel={onDragCancel}
     >
-      <Text size="xs" c="dimmed" mb="xs">
-        {EDITOR_HELP}
-      </Text>
+      {HELP}
       <div
         ref={gridRef}
         role="grid"
@@ -199,47 +200,7 @@ export function ClassEditor({ store, doc, classId, onEdit }: ClassEditorProps) {
           outline: 'none',
         }}
       >
-        {view.days.map((day, col) => (
-          <div
-            key={`h${day.index}`}
-            style={{
-              gridColumn: col + 2,
-              gridRow: 1,
-              background: '#3d1c06',
-              color: 'white',
-              fontWeight: 700,
-              borderRadius: 4,
-              display: 'flex',
-              alignItems: 'center',
-              justifyContent: 'center',
-              fontSize: 13,
-            }}
-          >
-            {day.name}
-          </div>
-        ))}
-        {view.periods.map((period, row) => (
-          <div
-            key={`p${row}`}
-            style={{
-              gridColumn: 1,
-              gridRow: row + 2,
-              background: '#f3e6c4',
-              borderRadius: 4,
-              display: 'flex',
-              flexDirection: 'column',
-              justifyContent: 'center',
-              paddingLeft: 8,
-            }}
-          >
-            <Text size="sm" fw={700} lh={1.2}>
-              {period.label}
-            </Text>
-            <Text size="xs" c="dimmed" lh={1.2}>
-              {period.times}
-            </Text>
-          </div>
-        ))}
+        <GridHeadings days={view.days} periods={view.periods} />
         {view.days.map((day, col) =>
           view.periods.map((period, row) => (
             <TargetCell
@@ -251,7 +212,7 @@ export function ClassEditor({ store, doc, classId, onEdit }: ClassEditorProps) {
               label={`${day.name}, ${period.label}`}
               target={targets ? (targets[cellId(day.index, row)] ?? null) : null}
               hasActive={active !== null}
-              highlighted={highlighted === cellId(day.index, row)}
+              highlighted={cursorCell === cellId(day.index, row)}
               onClick={clickCell}
             />
           )),
@@ -304,6 +265,74 @@ export function ClassEditor({ store, doc, classId, onEdit }: ClassEditorProps) {
   );
 }
 
+const HELP = (
+  <Text size="xs" c="dimmed" mb="xs">
+    {EDITOR_HELP}
+  </Text>
+);
+
+type Days = ClassEditorView['days'];
+type Periods = ClassEditorView['periods'];
+
+function sameHeadings(a: { days: Days; periods: Periods }, b: { days: Days; periods: Periods }): boolean {
+  return (
+    a.days.length === b.days.length &&
+    a.periods.length === b.periods.length &&
+    a.days.every((d, i) => d.index === b.days[i].index && d.name === b.days[i].name) &&
+    a.periods.every((p, i) => p.label === b.periods[i].label && p.times === b.periods[i].times)
+  );
+}
+
+// The day names across the top and the periods down the side: the same for every version of
+// the class's week, so drawn once.
+const GridHeadings = memo(function GridHeadings({ days, periods }: { days: Days; periods: Periods }) {
+  return (
+    <>
+      {days.map((day, col) => (
+        <div
+          key={`h${day.index}`}
+          style={{
+            gridColumn: col + 2,
+            gridRow: 1,
+            background: '#3d1c06',
+            color: 'white',
+            fontWeight: 700,
+            borderRadius: 4,
+            display: 'flex',
+            alignItems: 'center',
+            justifyContent: 'center',
+            fontSize: 13,
+          }}
+        >
+          {day.name}
+        </div>
+      ))}
+      {periods.map((period, row) => (
+        <div
+          key={`p${row}`}
+          style={{
+            gridColumn: 1,
+            gridRow: row + 2,
+            background: '#f3e6c4',
+            borderRadius: 4,
+            display: 'flex',
+            flexDirection: 'column',
+            justifyContent: 'center',
+            paddingLeft: 8,
+          }}
+        >
+          <Text size="sm" fw={700} lh={1.2}>
+            {period.label}
+          </Text>
+          <Text size="xs" c="dimmed" lh={1.2}>
+            {period.times}
+          </Text>
+        </div>
+      ))}
+    </>
+  );
+}, sameHeadings);
+
 /** Where the keyboard's target starts: the selected block's own cell, else the first cell. */
 function startCell(view: ClassEditorView, item: DragItem): { col: number; row: number } {
   const block = item.key ? view.blocks.find((b) => b.key === item.key) : undefined;
@@ -323,8 +352,11 @@ interface TargetCellProps {
   onClick(day: number, period: number): void;
 }
 
-const TargetCell = memo(function TargetCell({ day, period, col, order, label, target, hasActive, highlighted, onClick }: TargetCellProps) {
-  const { setNodeRef } = useDroppable({ id: cellId(day, period), data: { day, period, order } });
+// dnd-kit redraws every cell when the cell under the dragged item changes: a cell is one
+// element, so that costs little.
+const TargetCell = memo(function TargetCell({ day, period, col, order, label, target, hasActive, highlighted: keyboard, onClick }: TargetCellProps) {
+  const { setNodeRef, isOver } = useDroppable({ id: cellId(day, period), data: { day, period, order } });
+  const highlighted = keyboard || isOver;
   let style: CSSProperties = { background: '#fafafa', border: '1px dashed #e0d6c3', cursor: 'default' };
   let state = 'livre';
   if (hasActive && target) {
@@ -398,60 +430,104 @@ const GridBlock = memo(function GridBlock({
   onSelect,
   onEdit,
 }: GridBlockProps) {
-  const select = () => onSelect(blockItem(block));
-  const { attributes, listeners, setNodeRef, transform, isDragging } = useDraggable({
-    id: `block:${block.key}`,
-    data: { item: blockItem(block) },
-    disabled: block.locked,
-  });
-  let ring: CSSProperties = {};
-  if (selected) ring = { outline: SELECTED_OUTLINE };
-  else if (target) ring = { boxShadow: `inset 0 0 0 4px ${target.ok ? '#2f9e44' : '#e03131'}` };
-  else if (block.locked) ring = { outline: '2px solid #212529' };
-  const style: CSSProperties = {
-    gridColumn: col + 2,
-    gridRow: `${block.period + 2} / span ${rows}`,
-    background: block.color,
-    color: 'white',
-    borderRadius: 5,
-    padding: '4px 6px',
-    position: 'relative',
-    zIndex: isDragging ? 20 : 2,
-    cursor: block.locked ? 'not-allowed' : isDragging ? 'grabbing' : 'grab',
-    overflow: 'hidden',
-    userSelect: 'none',
-    touchAction: 'none',
-    ...ring,
-    ...(transform ? { transform: `translate3d(${transform.x}px, ${transform.y}px, 0)` } : {}),
-    ...(isDragging ? { opacity: 0.6, boxShadow: '0 6px 16px rgba(0, 0, 0, 0.25)' } : {}),
-  };
-  const name = `${block.title}${block.teacher ? ` — ${block.teacher}` : ''}, ${dayName}, ${periodLabel}`;
-  return (
-    <div
-      ref={setNodeRef}
-      {...attributes}
-      {...listeners}
-      role="button"
-      aria-label={name}
-      aria-pressed={selected}
-      data-block={block.key}
-      data-length={block.length}
-      data-locked={block.locked ? 'true' : undefined}
-      title={target && !target.ok ? target.reason : undefined}
-      onClick={select}
-      onKeyDown={(event) => {
+  const item = useMemo(() => blockItem(block), [block]);
+  const style = useMemo<CSSProperties>(() => {
+    let ring: CSSProperties = {};
+    if (selected) ring = { outline: SELECTED_OUTLINE };
+    else if (target) ring = { boxShadow: `inset 0 0 0 4px ${target.ok ? '#2f9e44' : '#e03131'}` };
+    else if (block.locked) ring = { outline: '2px solid #212529' };
+    return {
+      gridColumn: col + 2,
+      gridRow: `${block.period + 2} / span ${rows}`,
+      background: block.color,
+      color: 'white',
+      borderRadius: 5,
+      padding: '4px 6px',
+      position: 'relative',
+      zIndex: 2,
+      cursor: block.locked ? 'not-allowed' : 'grab',
+      overflow: 'hidden',
+      userSelect: 'none',
+      touchAction: 'none',
+      ...ring,
+    };
+  }, [block, col, rows, selected, target]);
+  const attrs = useMemo<ElementAttributes>(() => {
+    const select = () => onSelect(item);
+    return {
+      role: 'button',
+      'aria-label': `${block.title}${block.teacher ? ` — ${block.teacher}` : ''}, ${dayName}, ${periodLabel}`,
+      'aria-pressed': selected,
+      'data-block': block.key,
+      'data-length': block.length,
+      'data-locked': block.locked ? 'true' : undefined,
+      title: target && !target.ok ? target.reason : undefined,
+      onClick: select,
+      onKeyDown: (event) => {
         if (keyboardTargeting && event.key === 'Enter') return;
         if (event.key === 'Enter' || event.key === ' ') {
           event.preventDefault();
           event.stopPropagation();
           select();
         }
-      }}
-      style={style}
-    >
-      <div style={{ fontWeight: 700, fontSize: 13, lineHeight: 1.2 }}>{block.title}</div>
+      },
+    };
+  }, [block, item, dayName, periodLabel, selected, target, keyboardTargeting, onSelect]);
+  return (
+    <Draggable id={`block:${block.key}`} item={item} disabled={block.locked} style={style} draggingStyle={DRAGGED_BLOCK} attrs={attrs}>
+      <BlockBody blockKey={block.key} title={block.title} teacher={block.teacher} locked={block.locked} onEdit={onEdit} />
+    </Draggable>
+  );
+}, sameBlockProps);
+
+const DRAGGED_BLOCK: CSSProperties = { zIndex: 20, cursor: 'grabbing', opacity: 0.6, boxShadow: '0 6px 16px rgba(0, 0, 0, 0.25)' };
+const DRAGGED_CHIP: CSSProperties = { zIndex: 20, cursor: 'grabbing' };
+
+type ElementAttributes = HTMLAttributes<HTMLDivElement> & { [data: `data-${string}`]: string | number | undefined };
+
+interface DraggableProps {
+  id: string;
+  item: DragItem;
+  disabled?: boolean;
+  /** At rest; `draggingStyle` is laid over it while the item is dragged. */
+  style: CSSProperties;
+  draggingStyle: CSSProperties;
+  attrs: ElementAttributes;
+  children: ReactNode;
+}
+
+// dnd-kit redraws every draggable when a drag starts, crosses into another cell or ends, and
+// the dragged one on every move. This shell is all that redraws then: its contents are the
+// element its owner drew, which React leaves alone.
+function Draggable({ id, item, disabled, style, draggingStyle, attrs, children }: DraggableProps) {
+  const data = useMemo(() => ({ item }), [item]);
+  const { attributes, listeners, setNodeRef, transform, isDragging } = useDraggable({ id, data, disabled });
+  const moved = transform ? { transform: `translate3d(${transform.x}px, ${transform.y}px, 0)` } : null;
+  return (
+    <div ref={setNodeRef} {...attributes} {...listeners} {...attrs} style={isDragging || moved ? { ...style, ...(isDragging ? draggingStyle : null), ...moved } : style}>
+      {children}
+    </div>
+  );
+}
+
+const BlockBody = memo(function BlockBody({
+  blockKey,
+  title,
+  teacher,
+  locked,
+  onEdit,
+}: {
+  blockKey: string;
+  title: string;
+  teacher: string;
+  locked: boolean;
+  onEdit(action: TimetableAction): boolean;
+}) {
+  return (
+    <>
+      <div style={{ fontWeight: 700, fontSize: 13, lineHeight: 1.2 }}>{title}</div>
       <div style={{ fontSize: 11, opacity: 0.9, whiteSpace: 'nowrap', overflow: 'hidden', textOverflow: 'ellipsis', paddingRight: 36 }}>
-        {block.teacher}
+        {teacher}
       </div>
       <div
         style={{ position: 'absolute', right: 3, bottom: 3, display: 'flex', gap: 2 }}
@@ -459,20 +535,20 @@ const GridBlock = memo(function GridBlock({
         onKeyDown={(event) => event.stopPropagation()}
       >
         <BlockButton
-          label={block.locked ? 'Destrancar' : 'Trancar (o recálculo mantém esta aula aqui)'}
-          onPress={() => onEdit({ type: 'timetable.toggleLock', key: block.key })}
+          label={locked ? 'Destrancar' : 'Trancar (o recálculo mantém esta aula aqui)'}
+          onPress={() => onEdit({ type: 'timetable.toggleLock', key: blockKey })}
         >
-          {block.locked ? <IconLock size={12} /> : <IconLockOpen size={12} />}
+          {locked ? <IconLock size={12} /> : <IconLockOpen size={12} />}
         </BlockButton>
-        {block.locked ? null : (
-          <BlockButton label="Retirar do horário" onPress={() => onEdit({ type: 'timetable.remove', key: block.key })}>
+        {locked ? null : (
+          <BlockButton label="Retirar do horário" onPress={() => onEdit({ type: 'timetable.remove', key: blockKey })}>
             <IconX size={12} />
           </BlockButton>
         )}
       </div>
-    </div>
+    </>
   );
-}, sameBlockProps);
+});
 
 function BlockButton({ label, onPress, children }: { label: string; onPress(): void; children: ReactNode }) {
   // A plain title: a block has two of these, and a class has dozens of blocks.
@@ -502,44 +578,43 @@ function BlockButton({ label, onPress, children }: { label: string; onPress(): v
 }
 
 const Chip = memo(function Chip({ chip, selected, onSelect }: { chip: EditorChip; selected: boolean; onSelect(item: DragItem): void }) {
-  const select = () => onSelect(chipItem(chip));
-  const { attributes, listeners, setNodeRef, transform, isDragging } = useDraggable({
-    id: `chip:${chip.lessonId}`,
-    data: { item: chipItem(chip) },
-  });
-  return (
-    <div
-      ref={setNodeRef}
-      {...attributes}
-      {...listeners}
-      role="button"
-      aria-label={chip.text}
-      aria-pressed={selected}
-      data-chip={chip.lessonId}
-      onClick={select}
-      onKeyDown={(event) => {
+  const item = useMemo(() => chipItem(chip), [chip]);
+  const style = useMemo<CSSProperties>(
+    () => ({
+      background: chip.color,
+      color: 'white',
+      borderRadius: 5,
+      padding: '4px 10px',
+      fontSize: 13,
+      fontWeight: 600,
+      cursor: 'grab',
+      userSelect: 'none',
+      touchAction: 'none',
+      position: 'relative',
+      zIndex: 1,
+      outline: selected ? SELECTED_OUTLINE : undefined,
+    }),
+    [chip.color, selected],
+  );
+  const attrs = useMemo<ElementAttributes>(() => {
+    const select = () => onSelect(item);
+    return {
+      role: 'button',
+      'aria-label': chip.text,
+      'aria-pressed': selected,
+      'data-chip': chip.lessonId,
+      onClick: select,
+      onKeyDown: (event) => {
         if (event.key === 'Enter' || event.key === ' ') {
           event.preventDefault();
           select();
         }
-      }}
-      style={{
-        background: chip.color,
-        color: 'white',
-        borderRadius: 5,
-        padding: '4px 10px',
-        fontSize: 13,
-        fontWeight: 600,
-        cursor: isDragging ? 'grabbing' : 'grab',
-        userSelect: 'none',
-        touchAction: 'none',
-        position: 'relative',
-        zIndex: isDragging ? 20 : 1,
-        outline: selected ? SELECTED_OUTLINE : undefined,
-        ...(transform ? { transform: `translate3d(${transform.x}px, ${transform.y}px, 0)` } : {}),
-      }}
-    >
+      },
+    };
+  }, [chip, item, selected, onSelect]);
+  return (
+    <Draggable id={`chip:${chip.lessonId}`} item={item} style={style} draggingStyle={DRAGGED_CHIP} attrs={attrs}>
       {chip.text}
-    </div>
+    </Draggable>
   );
 });

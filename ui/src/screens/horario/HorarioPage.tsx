@@ -1,6 +1,6 @@
 // The timetable page: generate, follow the run, see how good the timetable is, and reach the
 // editor and the views below it.
-import { useMemo } from 'react';
+import { memo, useMemo } from 'react';
 import { Alert, Box, Button, Group, Stack, Text, Tooltip } from '@mantine/core';
 import { IconLock, IconPlayerPlayFilled } from '@tabler/icons-react';
 import type { DocumentStore } from '../../core/store';
@@ -51,30 +51,12 @@ export function HorarioPage({ store, invoke, ask, listen, notices, navigate }: H
   return (
     <Box p="lg" maw={1250}>
       <Stack gap="md">
-        <PageHeader
-          title={PAGE_TITLE}
-          description={PAGE_DESCRIPTION}
-          actions={
-            run.running ? null : (
-              <>
-                {timetable && locked >= 1 ? (
-                  <Tooltip label="Mantém as aulas trancadas e recalcula as restantes">
-                    <Button
-                      variant="light"
-                      leftSection={<IconLock size={16} />}
-                      disabled={blocked}
-                      onClick={() => run.start(true)}
-                    >
-                      {recalculateLabel(locked)}
-                    </Button>
-                  </Tooltip>
-                ) : null}
-                <Button leftSection={<IconPlayerPlayFilled size={16} />} disabled={blocked} onClick={() => run.start(false)}>
-                  {timetable ? 'Gerar novo horário' : 'Gerar horário'}
-                </Button>
-              </>
-            )
-          }
+        <Header
+          running={run.running}
+          hasTimetable={timetable !== null}
+          locked={locked}
+          blocked={blocked}
+          start={run.start}
         />
 
         {blocked && !run.running ? (
@@ -108,7 +90,7 @@ export function HorarioPage({ store, invoke, ask, listen, notices, navigate }: H
             {summary.missing.length > 0 ? (
               <MissingPanel summary={summary} provenMinimum={timetable.provenMinimum} />
             ) : null}
-            <TimetableTabs doc={doc} summary={summary} store={store} />
+            <TimetableTabs store={store} />
           </>
         ) : null}
 
@@ -121,3 +103,41 @@ export function HorarioPage({ store, invoke, ask, listen, notices, navigate }: H
     </Box>
   );
 }
+
+// The heading and its two buttons redraw only when what they show changes, not with every edit.
+const Header = memo(function Header({
+  running,
+  hasTimetable,
+  locked,
+  blocked,
+  start,
+}: {
+  running: boolean;
+  hasTimetable: boolean;
+  locked: number;
+  blocked: boolean;
+  start(keepLocked: boolean): void;
+}) {
+  return (
+    <PageHeader
+      title={PAGE_TITLE}
+      description={PAGE_DESCRIPTION}
+      actions={
+        running ? null : (
+          <>
+            {hasTimetable && locked >= 1 ? (
+              <Tooltip label="Mantém as aulas trancadas e recalcula as restantes">
+                <Button variant="light" leftSection={<IconLock size={16} />} disabled={blocked} onClick={() => start(true)}>
+                  {recalculateLabel(locked)}
+                </Button>
+              </Tooltip>
+            ) : null}
+            <Button leftSection={<IconPlayerPlayFilled size={16} />} disabled={blocked} onClick={() => start(false)}>
+              {hasTimetable ? 'Gerar novo horário' : 'Gerar horário'}
+            </Button>
+          </>
+        )
+      }
+    />
+  );
+});

@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { Anchor, Paper, Stack, Text, Title } from '@mantine/core';
 import type { TimetableSummary } from '../../core/types';
 
@@ -7,7 +7,22 @@ export const NOT_PROVEN_TEXT = 'Pode tentar gerar de novo com mais tempo de cál
 export const SUGGESTIONS_TEXT =
   'Sugestões: reduzir indisponibilidades, rever a distribuição de serviço, acrescentar tempos ao turno ou aumentar os limites diários.';
 
-export function MissingPanel({ summary, provenMinimum }: { summary: TimetableSummary; provenMinimum: boolean }) {
+interface MissingPanelProps {
+  summary: TimetableSummary;
+  provenMinimum: boolean;
+}
+
+function sameMissing(a: MissingPanelProps, b: MissingPanelProps): boolean {
+  return (
+    a.provenMinimum === b.provenMinimum &&
+    a.summary.missingPeriods === b.summary.missingPeriods &&
+    a.summary.reasons.length === b.summary.reasons.length &&
+    a.summary.reasons.every((reason, i) => reason === b.summary.reasons[i])
+  );
+}
+
+// Redraws when the count or the reasons change, not with every move of a block.
+export const MissingPanel = memo(function MissingPanel({ summary, provenMinimum }: MissingPanelProps) {
   const [open, setOpen] = useState(false);
   const reasons = summary.reasons;
   const shown = open ? reasons : reasons.slice(0, 1);
@@ -33,4 +48,4 @@ export function MissingPanel({ summary, provenMinimum }: { summary: TimetableSum
       ) : null}
     </Paper>
   );
-}
+}, sameMissing);

@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import { Alert, Badge, Group, Paper, Stack, Text, Tooltip } from '@mantine/core';
 import { IconShieldCheck } from '@tabler/icons-react';
 import type { Timetable, TimetableSummary } from '../../core/types';
@@ -7,7 +8,29 @@ export const STALE_TEXT =
   'Os dados foram alterados depois de o horário ter sido gerado. Gere de novo para os incluir.';
 const SHOWN_CONFLICTS = 8;
 
-export function SummaryPanel({ timetable, summary }: { timetable: Timetable; summary: TimetableSummary }) {
+interface SummaryPanelProps {
+  timetable: Timetable;
+  summary: TimetableSummary;
+}
+
+// Both props are new objects after every edit; most edits change nothing the panel shows.
+function sameSummary(a: SummaryPanelProps, b: SummaryPanelProps): boolean {
+  const x = a.summary;
+  const y = b.summary;
+  return (
+    (x.missing.length === 0) === (y.missing.length === 0) &&
+    x.totals.placed === y.totals.placed &&
+    x.totals.total === y.totals.total &&
+    x.stale === y.stale &&
+    x.conflicts.length === y.conflicts.length &&
+    x.conflicts.slice(0, SHOWN_CONFLICTS).every((c, i) => c.message === y.conflicts[i].message) &&
+    a.timetable.classGaps === b.timetable.classGaps &&
+    engineBadge(a.timetable) === engineBadge(b.timetable) &&
+    generatedLine(a.timetable) === generatedLine(b.timetable)
+  );
+}
+
+export const SummaryPanel = memo(function SummaryPanel({ timetable, summary }: SummaryPanelProps) {
   const complete = summary.missing.length === 0;
   const conflicts = summary.conflicts.length;
   return (
@@ -52,4 +75,4 @@ export function SummaryPanel({ timetable, summary }: { timetable: Timetable; sum
       ) : null}
     </Paper>
   );
-}
+}, sameSummary);

@@ -1,9 +1,10 @@
 // The panel below the summary: the class editor and the views of the same timetable. Only
 // the visible tab exists; the chosen class and teacher belong to the panel.
-import { useCallback, useMemo, useState } from 'react';
+import { memo, useCallback, useMemo, useState, type ReactNode } from 'react';
 import { Paper, Select, Stack, Tabs, Text } from '@mantine/core';
 import type { DocumentStore } from '../../core/store';
-import type { SchoolDocument, TimetableAction, TimetableSummary } from '../../core/types';
+import type { SchoolDocument, TimetableAction } from '../../core/types';
+import { useStoreSelect } from '../../core/useStore';
 import { GeneralBoardView, GroupsView } from './BoardView';
 import { ClassEditor } from './ClassEditor';
 import { FreeRoomsView, RoomView, SubstitutionsView } from './RoomViews';
@@ -28,28 +29,74 @@ export const TABS = [
 export type TabKey = (typeof TABS)[number]['key'];
 
 interface TimetableTabsProps {
-  doc: SchoolDocument;
-  summary: TimetableSummary;
   store: DocumentStore;
 }
 
-export function TimetableTabs({ doc, store }: TimetableTabsProps) {
+/** The open school to the visible tab: only that tab redraws when the document changes. */
+function CurrentDocument({ children }: { children(doc: SchoolDocument): ReactNode }) {
+  const doc = useStoreSelect((v) => v.doc);
+  return doc ? children(doc) : null;
+}
+
+const TabList = memo(function TabList() {
+  return (
+    <Tabs.List mb="md">
+      {TABS.map((t) => (
+        <Tabs.Tab key={t.key} value={t.key}>
+          {t.label}
+        </Tabs.Tab>
+      ))}
+    </Tabs.List>
+  );
+});
+
+const ClassSelect = memo(function ClassSelect({
+  data,
+  value,
+  onChange,
+}: {
+  data: { value: string; label: string }[];
+  value: string | null;
+  onChange(id: string): void;
+}) {
+  return (
+    <Select
+      label="Turma"
+      w={240}
+      searchable
+      allowDeselect={false}
+      data={data}
+      value={value}
+      onChange={(id) => id && onChange(id)}
+      nothingFoundMessage="Nenhuma turma"
+    />
+  );
+});
+
+// Redraws with the list of classes and teachers and its own choices; an edit of the timetable
+// reaches only the visible tab.
+export const TimetableTabs = memo(function TimetableTabs({ store }: TimetableTabsProps) {
   const [tab, setTab] = useState<TabKey>('turma');
   const [chosenClass, setChosenClass] = useState<string | null>(null);
+  const docClasses = useStoreSelect((v) => v.doc?.classes);
+  const teachers = useStoreSelect((v) => v.doc?.teachers);
 
   const classes = useMemo(() => {
     const reply = store.query('timetable.classes', {});
     return reply.ok ? reply.value : [];
-  }, [store, doc.classes]);
+    // The list depends on the classes, not on the object that holds them.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [store, docClasses]);
+  const classChoices = useMemo(() => classes.map((c) => ({ value: c.id, label: c.name })), [classes]);
   const classId = stillThere(chosenClass, classes.map((c) => c.id));
   const [chosenTeacher, setChosenTeacher] = useState<string | null>(null);
-  const teacherId = stillThere(chosenTeacher, doc.teachers.map((t) => t.id));
+  const teacherId = stillThere(chosenTeacher, (teachers ?? []).map((t) => t.id));
 
   // A class shown in a view leads to it in the editor.
-  const openClass = (id: string) => {
+  const openClass = useCallback((id: string) => {
     setChosenClass(id);
     setTab('turma');
-  };
+  }, []);
 
   const onEdit = useCallback(
     (action: TimetableAction): boolean => {
@@ -63,27 +110,14 @@ export function TimetableTabs({ doc, store }: TimetableTabsProps) {
   return (
     <Paper withBorder radius="md" p="md">
       <Tabs value={tab} onChange={(value) => value && setTab(value as TabKey)} keepMounted={false}>
-        <Tabs.List mb="md">
-          {TABS.map((t) => (
-            <Tabs.Tab key={t.key} value={t.key}>
-              {t.label}
-            </Tabs.Tab>
-          ))}
-        </Tabs.List>
+        <TabList />
         <Tabs.Panel value="turma">
           <Stack gap="sm">
-            <Select
-              label="Turma"
-              w={240}
-              searchable
-              allowDeselect={false}
-              data={classes.map((c) => ({ value: c.id, label: c.name }))}
-              value={classId}
-              onChange={(value) => value && setChosenClass(value)}
-              nothingFoundMessage="Nenhuma turma"
-            />
+            <ClassSelect data={classChoices} value={classId} onChange={setChosenClass} />
             {classId ? (
-              <ClassEditor key={classId} store={store} doc={doc} classId={classId} onEdit={onEdit} />
+              <CurrentDocument>
+                {(doc) => <ClassEditor key={classId} store={store} doc={doc} classId={classId} onEdit={onEdit} />}
+              </CurrentDocument>
             ) : (
               <Text c="dimmed" size="sm">
                 Não há turmas.
@@ -92,39 +126,43 @@ export function TimetableTabs({ doc, store }: TimetableTabsProps) {
           </Stack>
         </Tabs.Panel>
         <Tabs.Panel value="grupo">
-          <GroupsView store={store} doc={doc} onOpenClass={openClass} />
+          <CurrentDocument>{(doc) => <GroupsView store={store} doc={doc} onOpenClass={openClass} />}</CurrentDocument>
         </Tabs.Panel>
         <Tabs.Panel value="professor">
-          <TeacherView
-            store={store}
-            doc={doc}
-            teacherId={teacherId}
-            onChooseTeacher={setChosenTeacher}
-            onOpenClass={(name) => {
-              const found = doc.classes.find((c) => c.name === name);
-              if (found) openClass(found.id);
-            }}
-          />
+          <CurrentDocument>
+            {(doc) => (
+              <TeacherView
+                store={store}
+                doc={doc}
+                teacherId={teacherId}
+                onChooseTeacher={setChosenTeacher}
+                onOpenClass={(name) => {
+                  const found = doc.classes.find((c) => c.name === name);
+                  if (found) openClass(found.id);
+                }}
+              />
+            )}
+          </CurrentDocument>
         </Tabs.Panel>
         <Tabs.Panel value="sala">
-          <RoomView store={store} doc={doc} />
+          <CurrentDocument>{(doc) => <RoomView store={store} doc={doc} />}</CurrentDocument>
         </Tabs.Panel>
         <Tabs.Panel value="livres">
-          <FreeRoomsView store={store} doc={doc} />
+          <CurrentDocument>{(doc) => <FreeRoomsView store={store} doc={doc} />}</CurrentDocument>
         </Tabs.Panel>
         <Tabs.Panel value="subst">
-          <SubstitutionsView store={store} doc={doc} />
+          <CurrentDocument>{(doc) => <SubstitutionsView store={store} doc={doc} />}</CurrentDocument>
         </Tabs.Panel>
         <Tabs.Panel value="disciplina">
-          <SubjectView store={store} doc={doc} />
+          <CurrentDocument>{(doc) => <SubjectView store={store} doc={doc} />}</CurrentDocument>
         </Tabs.Panel>
         <Tabs.Panel value="ocupacao">
-          <SpecialRoomsView store={store} doc={doc} />
+          <CurrentDocument>{(doc) => <SpecialRoomsView store={store} doc={doc} />}</CurrentDocument>
         </Tabs.Panel>
         <Tabs.Panel value="geral">
-          <GeneralBoardView store={store} doc={doc} onOpenClass={openClass} />
+          <CurrentDocument>{(doc) => <GeneralBoardView store={store} doc={doc} onOpenClass={openClass} />}</CurrentDocument>
         </Tabs.Panel>
       </Tabs>
     </Paper>
   );
-}
+});

@@ -27,7 +27,7 @@ function Live({ store }: { store: DocumentStore }) {
   const { doc } = useStoreView();
   const summary = store.query('timetable.summary', {});
   if (!doc || !summary.ok || !summary.value) return null;
-  return <TimetableTabs doc={doc} summary={summary.value} store={store} />;
+  return <TimetableTabs store={store} />;
 }
 
 function openTabs(placements: Placement[], change: (doc: SchoolDocument) => void = () => {}) {
