@@ -3,8 +3,9 @@
 //   - choosing a block in the class editor: target map from the core, every cell recoloured
 //     (goal < 50 ms);
 //   - a move stored and redrawn (goal < 50 ms);
-//   - the frames while a block is dragged within one cell and across cells (goal: 60 per
-//     second, so no frame above ~17 ms);
+//   - the frames while a block is dragged within its own cell and across cells (goal: 60 per
+//     second, so no frame above ~17 ms), beside those of a second with nothing happening, which
+//     say how many frames the machine itself lets slip;
 //   - each of the nine tabs opening, the general board of all classes among them (goals
 //     < 200 ms, board < 300 ms);
 //   - a change of choice in the teacher, room and free-rooms tabs (goal < 50 ms).
@@ -123,21 +124,40 @@ describe('página Horário: tempos na janela', () => {
 
   it('editor: fotogramas durante o arrasto', async () => {
     const block = (await css('[data-block]:not([data-locked])'))[0];
-    await app.driver.executeScript(`
-      window.__frames = [];
-      let last = performance.now();
-      const tick = (now) => { window.__frames.push(now - last); last = now; if (window.__frames.length < 100000) window.__raf = requestAnimationFrame(tick); };
-      window.__raf = requestAnimationFrame(tick);`);
-    const actions = app.driver.actions({ async: true });
-    await actions.move({ origin: block }).press().perform();
-    // Small moves inside the block's own cell, then across the grid.
-    for (let i = 0; i < 30; i += 1) await app.driver.actions({ async: true }).move({ origin: block, x: (i % 10) - 5, y: (i % 6) - 3 }).perform();
+    const startFrames = () =>
+      app.driver.executeScript(`
+        cancelAnimationFrame(window.__raf);
+        window.__frames = [];
+        let last = performance.now();
+        const tick = (now) => { window.__frames.push(now - last); last = now; if (window.__frames.length < 100000) window.__raf = requestAnimationFrame(tick); };
+        window.__raf = requestAnimationFrame(tick);`);
+    const takeFrames = () => app.driver.executeScript('cancelAnimationFrame(window.__raf); return window.__frames.slice(1);');
+    const move = (origin, x, y, duration) => app.driver.actions({ async: true }).move({ origin, x, y, duration }).perform();
+
+    // The same second with nothing happening: how many frames the machine itself lets slip.
+    await startFrames();
+    await app.driver.executeAsyncScript('setTimeout(arguments[0], 1000)');
+    const idle = await takeFrames();
+
+    await app.driver.actions({ async: true }).move({ origin: block }).press().perform();
+    // Past the 6-pixel activation distance, still inside the block's own cell: the drag starts.
+    await move(block, 14, 0, 0);
+    await app.waitFor(async () => (await css('[data-over="true"]')).length === 1, 'o arrasto não começou');
+    await startFrames();
+    for (let i = 0; i < 30; i += 1) await move(block, 14 + (i % 10) - 5, (i % 6) - 3, 0);
+    const within = await takeFrames();
+
     const cells = await css('[data-cell]');
-    for (let i = 0; i < 20; i += 1) await app.driver.actions({ async: true }).move({ origin: cells[(i * 7) % cells.length], duration: 50 }).perform();
+    await startFrames();
+    for (let i = 0; i < 20; i += 1) await move(cells[(i * 7) % cells.length], 0, 0, 50);
+    const across = await takeFrames();
     await app.driver.actions({ async: true }).release().perform();
-    const frames = await app.driver.executeScript('cancelAnimationFrame(window.__raf); return window.__frames.slice(1);');
-    record('arrasto: intervalo entre fotogramas', frames, 16.7);
-    console.log(`arrasto: ${frames.length} fotogramas, ${frames.filter((f) => f > 17).length} acima de 17 ms`);
+
+    const slow = (frames) => frames.filter((f) => f > 17).length;
+    record('sem nada a acontecer: intervalo entre fotogramas', idle, 16.7);
+    record('arrasto dentro da célula: intervalo entre fotogramas', within, 16.7);
+    record('arrasto pela grelha: intervalo entre fotogramas', across, 16.7);
+    console.log(`fotogramas acima de 17 ms: parado ${slow(idle)} de ${idle.length}, dentro da célula ${slow(within)} de ${within.length}, pela grelha ${slow(across)} de ${across.length}`);
   });
 
   it('separadores: abrir cada um e mudar de escolha', async () => {
