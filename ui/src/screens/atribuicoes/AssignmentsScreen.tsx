@@ -17,13 +17,13 @@ import {
   ScrollFrame,
   WholeNumberField,
   useApply,
-  useDerived,
   useSchool,
   type ColumnHead,
   type PickerOption,
 } from '../shared';
 import { CellBadge, CellPicker } from '../shared/cells';
 import { rowAttributes, VirtualRows } from '../shared/DataTable';
+import { useAssignmentRows, useClassOrder, usePlanLoads } from '../shared/figures';
 import { useStableRecords } from '../shared/stableRecords';
 import classes from './assignments.module.css';
 
@@ -210,9 +210,9 @@ export function AssignmentsScreen(_: ScreenProps) {
   const doc = useSchool();
   const store = useDocumentStore();
   const apply = useApply();
-  const loads = useDerived('plan.loads', {});
-  const table = useDerived('assignments.rows', {});
-  const sortedClasses = useDerived('classes.filter', { filter: {} });
+  const loads = usePlanLoads(doc);
+  const table = useAssignmentRows(doc);
+  const sortedClasses = useClassOrder(doc);
   const [classFilter, setClassFilter] = useState<string | null>(null);
   const [teacherFilter, setTeacherFilter] = useState<string | null>(null);
   const [onlyUnassigned, setOnlyUnassigned] = useState(false);

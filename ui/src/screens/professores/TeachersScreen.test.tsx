@@ -118,6 +118,28 @@ describe('the long teachers table', () => {
   });
 });
 
+describe('the load badge', () => {
+  it.each([
+    ['the weekly limit', { type: 'teacher.set', id: 't0', field: 'maxPerWeek', value: 10 }, '14 / 10'],
+    ['a lesson override', { type: 'lesson.set', id: '8A-mat', field: 'hoursOverride', value: 5 }, '16 / 24'],
+    ['the general rule', { type: 'rules.set', field: 'teacherMaxPerWeek', value: 12 }, '14 / 12'],
+  ])('follows %s, and stays right after edits that leave the loads alone', (_, action, shown) => {
+    const { store } = openScreen(school(3));
+    const row = () => screen.getByRole('textbox', { name: 'Nome de T001' }).closest('tr')!;
+    expect(within(row()).getByText('14 / 24')).toBeTruthy();
+    act(() => {
+      store.apply({ type: 'teacher.set', id: 't0', field: 'name', value: 'Ana Lopes' } as never);
+      store.apply({ type: 'teacher.toggleUnavailable', id: 't0', keys: ['0|m|0'] } as never);
+    });
+    expect(within(row()).getByText('14 / 24')).toBeTruthy();
+    act(() => {
+      const applied = store.apply(action as never);
+      if (!applied.ok) throw new Error(applied.error);
+    });
+    expect(within(row()).getByText(shown)).toBeTruthy();
+  });
+});
+
 describe('the availability window', () => {
   const day = 'Segunda-feira';
 

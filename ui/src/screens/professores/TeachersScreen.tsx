@@ -16,12 +16,12 @@ import {
   required,
   useApply,
   useAsk,
-  useDerived,
   useSchool,
   type ColumnHead,
 } from '../shared';
 import { CellBadge, CellButton, CellPicker } from '../shared/cells';
 import { rowAttributes, VirtualRows } from '../shared/DataTable';
+import { usePlanLoads } from '../shared/figures';
 import { useStableRecords } from '../shared/stableRecords';
 import { AvailabilityWindow } from './AvailabilityWindow';
 
@@ -184,7 +184,7 @@ function columns(genders: boolean): ColumnHead[] {
 export function TeachersScreen(_: ScreenProps) {
   const doc = useSchool();
   const apply = useApply();
-  const loads = useDerived('plan.loads', {});
+  const loads = usePlanLoads(doc);
   const [open, setOpen] = useState<TeacherId | null>(null);
   const [frame, setFrame] = useState<HTMLDivElement | null>(null);
   const genders = doc.school.genderSeparation;

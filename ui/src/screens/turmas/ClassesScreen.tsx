@@ -16,13 +16,13 @@ import {
   required,
   useApply,
   useAsk,
-  useDerived,
   useSchool,
   type ColumnHead,
   type PickerOption,
 } from '../shared';
 import { CellBadge, CellPicker } from '../shared/cells';
 import { rowAttributes, VirtualRows } from '../shared/DataTable';
+import { useClassOrder, usePlanLoads } from '../shared/figures';
 import { useStableRecords, useStableValue } from '../shared/stableRecords';
 import { NewClassWindow, planSections } from './NewClassWindow';
 
@@ -186,8 +186,8 @@ function columns(genders: boolean): ColumnHead[] {
 
 export function ClassesScreen(_: ScreenProps) {
   const doc = useSchool();
-  const sorted = useDerived('classes.filter', { filter: {} });
-  const loads = useDerived('plan.loads', {});
+  const sorted = useClassOrder(doc);
+  const loads = usePlanLoads(doc);
   const [windowOpen, setWindowOpen] = useState(false);
   const genders = doc.school.genderSeparation;
 
