@@ -3,7 +3,7 @@
 // rows are drawn only where the frame shows them, and each keeps its drawing while in view.
 import { memo, useCallback, useMemo, useState, type MouseEvent } from 'react';
 import { Group, SegmentedControl, Select, Stack, Text } from '@mantine/core';
-import { useVirtualizer } from '@tanstack/react-virtual';
+import { useVirtualizer, type Rect, type Virtualizer } from '@tanstack/react-virtual';
 import type { DocumentStore } from '../../core/store';
 import type { BoardData, BoardRowData, ClassId, GroupFilter, SchoolDocument } from '../../core/types';
 import { ScrollFrame } from '../shared/ScrollFrame';
@@ -63,7 +63,31 @@ interface BoardTableProps {
 // classes × 42 periods, and drawing them all makes every tab switch slow.
 const ROW_HEIGHT = 21;
 const WHOLE_BOARD_ROWS = 40;
-const OVERSCAN = 6;
+const OVERSCAN = 3;
+
+// The part of the frame the window can show, from the frame's top down: a tall frame low on
+// the page reaches past the window's lower edge, and the rows down there are drawn only once
+// the page scrolls to them. (The default measure takes the whole frame.)
+function observeShownRect(instance: Virtualizer<HTMLDivElement, Element>, report: (rect: Rect) => void) {
+  const frame = instance.scrollElement;
+  if (!frame) return;
+  const measure = () => {
+    const rect = frame.getBoundingClientRect();
+    const shown = Math.min(frame.clientHeight, Math.max(0, window.innerHeight - rect.top));
+    report({ width: frame.clientWidth, height: Math.round(shown) });
+  };
+  measure();
+  const observer = new ResizeObserver(measure);
+  observer.observe(frame);
+  // Capturing: the page may scroll in an element rather than the window.
+  window.addEventListener('scroll', measure, { capture: true, passive: true });
+  window.addEventListener('resize', measure, { passive: true });
+  return () => {
+    observer.disconnect();
+    window.removeEventListener('scroll', measure, { capture: true });
+    window.removeEventListener('resize', measure);
+  };
+}
 
 export const BoardTable = memo(function BoardTable({ board, onOpenClass }: BoardTableProps) {
   const [viewport, setViewport] = useState<HTMLDivElement | null>(null);
@@ -72,6 +96,7 @@ export const BoardTable = memo(function BoardTable({ board, onOpenClass }: Board
     getScrollElement: () => viewport,
     estimateSize: () => ROW_HEIGHT,
     overscan: OVERSCAN,
+    observeElementRect: observeShownRect,
     // The frame's height is known only once it is laid out, in the same task before the first
     // paint: until then draw no more than the margin instead of a guess that may be twice
     // what shows.
