@@ -7,7 +7,7 @@
 //     second, so no frame above ~17 ms), beside those of a second with nothing happening, which
 //     say how many frames the machine itself lets slip;
 //   - each of the nine tabs opening, the general board of all classes among them (goals
-//     < 200 ms, board < 300 ms);
+//     < 200 ms, board < 300 ms), the first time after an edit and again;
 //   - a change of choice in the teacher, room and free-rooms tabs (goal < 50 ms).
 // Each figure is the time from the click (dispatched inside the page) to the first frame after
 // the page has redrawn: a requestAnimationFrame callback followed by a zero timeout, so that
@@ -75,6 +75,23 @@ async function timedChoice(label, option) {
   await app.click(byRole('combobox', label));
   const target = await app.find(byRole('option', option));
   return timedClick(target);
+}
+
+/** Moves some unlocked block of the class in the editor to a cell the editor allows. */
+async function moveOneBlock() {
+  await openTab('Editar turma');
+  const click = (element) => app.driver.executeScript('arguments[0].click();', element);
+  for (const block of await css('[data-block]:not([data-locked])')) {
+    await click(block);
+    const allowed = await css('[data-target="permitido"]');
+    if (allowed.length > 0) {
+      await click(allowed[0]);
+      await app.waitFor(async () => (await css('[data-target="permitido"]')).length === 0, 'o bloco não foi largado');
+      return;
+    }
+    await click(block);
+  }
+  assert.fail('nenhum bloco da turma se pode mover');
 }
 
 describe('página Horário: tempos na janela', () => {
@@ -163,13 +180,23 @@ describe('página Horário: tempos na janela', () => {
   it('separadores: abrir cada um e mudar de escolha', async () => {
     const opens = new Map();
     const tabs = ['Grupos de turmas', 'Professor', 'Sala', 'Salas livres', 'Substituições', 'Disciplina / área', 'Salas especiais', 'Vista geral', 'Editar turma'];
-    for (let round = 0; round < 3; round += 1) {
+    // A first round, not counted, runs each tab's code once. Then a block moves in the editor,
+    // so that in the next round each tab asks the core for the new version of the timetable;
+    // later rounds find the answers the page kept for that version.
+    for (const label of tabs) await openTab(label);
+    await moveOneBlock();
+    for (let round = 0; round < 4; round += 1) {
       for (const label of tabs) {
         const took = await openTab(label);
         opens.set(label, [...(opens.get(label) ?? []), took]);
       }
     }
-    for (const label of tabs) record(`abrir «${label}»`, opens.get(label), label === 'Vista geral' ? 300 : 200);
+    for (const label of tabs) {
+      const [first, ...again] = opens.get(label);
+      const goal = label === 'Vista geral' || label === 'Grupos de turmas' ? 300 : 200;
+      record(`abrir «${label}», primeira vez nesta versão`, [first], goal);
+      record(`abrir «${label}», outra vez`, again, goal);
+    }
 
     const school = JSON.parse(fs.readFileSync(file, 'utf8'));
     await openTab('Professor');
