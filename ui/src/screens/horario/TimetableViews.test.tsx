@@ -2,7 +2,7 @@
 // they lead back to the class editor.
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { MantineProvider } from '@mantine/core';
-import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { loadCore, type CoreCaller } from '../../core/module';
 import { DocumentStore } from '../../core/store';
 import { DocumentStoreContext, useStoreView } from '../../core/useStore';
@@ -19,7 +19,10 @@ beforeAll(async () => {
   installBrowserStandIns();
 });
 
-afterEach(() => cleanup());
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
 
 const at = (lessonId: string, day: number, period: number, length = 1) => ({ lessonId, day, period, length, locked: false }) as Placement;
 
@@ -76,6 +79,29 @@ describe('the views of the timetable', () => {
     fireEvent.click(cells[0]);
     expect(screen.getByRole('combobox', { name: 'Turma' })).toHaveProperty('value', '8B');
     expect(document.querySelector('[data-block="8B-fis|1|1"]')).toBeTruthy();
+  });
+
+  it('draws the board rows the window shows of its frame, and the others once the page scrolls to them', () => {
+    openTabs([], (doc) => {
+      const model = doc.classes[0];
+      doc.classes = Array.from({ length: 60 }, (_, k) => ({ ...model, id: `c${k}`, name: `T${String(k).padStart(2, '0')}` }));
+      doc.lessons = [];
+    });
+    // A frame 420 px high whose top is 100 px above the window's lower edge.
+    let top = 700;
+    vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockReturnValue(420);
+    vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(
+      () => ({ top, bottom: top + 420, left: 0, right: 1000, width: 1000, height: 420, x: 0, y: top }) as DOMRect,
+    );
+    vi.spyOn(window, 'innerHeight', 'get').mockReturnValue(800);
+    openTab('Vista geral');
+    const names = () => within(screen.getByRole('region', { name: 'Quadro geral' })).getAllByRole('rowheader').map((th) => th.textContent);
+    expect(names()[0]).toBe('T00');
+    expect(names()).not.toContain('T12');
+    top = 100;
+    act(() => void window.dispatchEvent(new Event('scroll')));
+    expect(names()).toContain('T19');
+    expect(names()).not.toContain('T40');
   });
 
   it('offers the group selectors that apply and narrows the classes by level', async () => {
