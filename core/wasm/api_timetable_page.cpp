@@ -9,7 +9,8 @@
 //   views.subjectChoices {}              -> {subjects: [{id, label}], areas: [{area, subjectIds}]}
 //   views.subject {subjectIds, areaMode} -> {weekly, tables}
 //   views.board {classIds?}              -> {days, columns, kinds, rows: [{classId, name, cells, marks?}]}
-//   views.groups {filter, cards}         -> {options, classIds, description, board | cards}
+//   views.groups {filter, cards}         -> {options, classIds, description, cards?} (the board of
+//                                           those classes: views.board {classIds})
 //   views.room {roomId}                  -> {days, found, special, capacity, tables} (rooms: reports.rooms)
 //   views.freeRooms {day, shiftId}       -> {rooms, rows, cells}
 //   views.substitutions {teacherId, day} -> [{heading, candidates: [{text, style}]}]
@@ -298,8 +299,6 @@ json groupsCall(const json& args) {
       list.push_back(std::move(entry));
     }
     out["cards"] = std::move(list);
-  } else if (!ids.empty()) {
-    out["board"] = boardJson(generalBoard(doc, placements, verifyPlacements(doc, placements), ids));
   }
   return out;
 }

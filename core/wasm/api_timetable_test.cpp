@@ -231,7 +231,6 @@ TEST_F(TimetableApi, TheViewsAnswerFromTheStoredTimetable) {
 
   const json groups = ok("views.groups", {{"filter", {{"grade", 9}}}});
   EXPECT_TRUE(groups["classIds"].empty());
-  EXPECT_FALSE(groups.contains("board"));
   EXPECT_EQ(groups["options"]["grades"][0]["label"], "8.ª");
   EXPECT_FALSE(groups["options"]["genders"].get<bool>());
   const json cards = ok("views.groups", {{"filter", json::object()}, {"cards", true}});

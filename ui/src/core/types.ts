@@ -666,7 +666,6 @@ export interface GroupsData {
   };
   classIds: ClassId[];
   description: string;
-  board?: BoardData;
   cards?: ClassCardData[];
 }
 

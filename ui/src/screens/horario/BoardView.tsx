@@ -186,6 +186,14 @@ export function GroupsView({ store, doc, onOpenClass }: { store: DocumentStore; 
   const [filter, setFilter] = useState<GroupFilter>({});
   const [mode, setMode] = useState<'quadro' | 'turmas'>('quadro');
   const view = useView(store, doc, 'views.groups', { filter, cards: mode === 'turmas' });
+  // Without a filter the board is that of "Vista geral", asked (and kept) once for both tabs.
+  const everyClass = Object.values(filter).every((value) => value === undefined);
+  const board = useView(
+    store,
+    doc,
+    'views.board',
+    mode === 'quadro' && view && view.classIds.length > 0 ? (everyClass ? {} : { classIds: view.classIds }) : null,
+  );
   if (!view) return null;
   const { options } = view;
   const set = (key: keyof GroupFilter, value: string | number | undefined) =>
@@ -250,8 +258,8 @@ export function GroupsView({ store, doc, onOpenClass }: { store: DocumentStore; 
         <Text size="sm" c="dimmed">
           Nenhuma turma corresponde a estes filtros.
         </Text>
-      ) : mode === 'quadro' && view.board ? (
-        <BoardTable board={view.board} onOpenClass={onOpenClass} />
+      ) : mode === 'quadro' ? (
+        board ? <BoardTable board={board} onOpenClass={onOpenClass} /> : null
       ) : (
         (view.cards ?? []).map((card, k) => (
           <div key={k}>

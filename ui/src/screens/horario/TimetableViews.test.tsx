@@ -6,7 +6,7 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { loadCore, type CoreCaller } from '../../core/module';
 import { DocumentStore } from '../../core/store';
 import { DocumentStoreContext, useStoreView } from '../../core/useStore';
-import type { Placement, SchoolDocument } from '../../core/types';
+import type { ClassId, Placement, SchoolDocument } from '../../core/types';
 import { installBrowserStandIns } from '../../test/render';
 import { SUBSTITUTION_LEGEND } from './RoomViews';
 import { TimetableTabs } from './TimetableTabs';
@@ -84,7 +84,7 @@ describe('the views of the timetable', () => {
   it('draws the board rows the window shows of its frame, and the others once the page scrolls to them', () => {
     openTabs([], (doc) => {
       const model = doc.classes[0];
-      doc.classes = Array.from({ length: 60 }, (_, k) => ({ ...model, id: `c${k}`, name: `T${String(k).padStart(2, '0')}` }));
+      doc.classes = Array.from({ length: 60 }, (_, k) => ({ ...model, id: `c${k}` as ClassId, name: `T${String(k).padStart(2, '0')}` }));
       doc.lessons = [];
     });
     // A frame 420 px high whose top is 100 px above the window's lower edge.
@@ -117,6 +117,9 @@ describe('the views of the timetable', () => {
     fireEvent.click(screen.getByRole('combobox', { name: 'Nível / ciclo' }));
     fireEvent.click(await screen.findByRole('option', { name: /1\.º ciclo \(7\.ª–9\.ª\)/ }));
     expect(text()).toMatch(/— 1 turma\(s\)/);
+    fireEvent.click(screen.getByRole('radio', { name: 'Quadro geral' }));
+    const board = screen.getByRole('region', { name: 'Quadro geral' });
+    expect(within(board).getAllByRole('rowheader').map((th) => th.textContent)).toEqual(['8A']);
   });
 
   it('shows the teacher week, the room with its free cells, and the substitutes with the legend', () => {

@@ -29,15 +29,18 @@ function answerFor<N extends CoreCallName>(store: DocumentStore, doc: SchoolDocu
   return value;
 }
 
-/** The core's answer for a view, asked again only when the document or the arguments change. */
+/**
+ * The core's answer for a view, asked again only when the document or the arguments change;
+ * null arguments ask nothing (a part of the tab that is not shown).
+ */
 export function useView<N extends CoreCallName>(
   store: DocumentStore,
   doc: SchoolDocument,
   name: N,
-  args: CoreCalls[N]['args'],
+  args: CoreCalls[N]['args'] | null,
 ): CoreCalls[N]['value'] | null {
-  const key = JSON.stringify(args);
-  return useMemo(() => answerFor(store, doc, name, key), [store, doc, name, key]);
+  const key = args === null ? null : JSON.stringify(args);
+  return useMemo(() => (key === null ? null : answerFor(store, doc, name, key)), [store, doc, name, key]);
 }
 
 /** The first of `ids` when `chosen` is gone or unset. */
