@@ -60,6 +60,11 @@ const worst = (list) => Math.max(...list);
 // Samples are { total, core } or plain durations.
 function record(what, samples, goal) {
   const totals = samples.map((x) => (typeof x === 'number' ? x : x.total));
+  // A saturated machine may paint no frame at all during a short phase.
+  if (totals.length === 0) {
+    figures.push({ what, median: null, worst: null, core: null, script: null, n: 0, goal });
+    return;
+  }
   const timed = samples.filter((x) => typeof x !== 'number');
   const part = (key) => (timed.length ? median(timed.map((x) => x[key])) : null);
   figures.push({ what, median: median(totals), worst: worst(totals), core: part('core'), script: part('script'), n: totals.length, goal });

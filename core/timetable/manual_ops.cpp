@@ -1,6 +1,8 @@
 #include "core/timetable/manual_ops.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -193,7 +195,7 @@ std::optional<std::size_t> findByKey(const std::vector<Placement>& placements, s
 class EditContext {
  public:
   EditContext(const SchoolDocument& doc, const std::vector<Placement>& before)
-      : doc_(doc), model_(modelOf(doc, own_)), verifier_(model_) {
+      : doc_(&doc), model_(modelOf(doc, own_)), verifier_(model_) {
     lessonIndices_.reserve(before.size() + 1);
     for (const Placement& p : before) lessonIndices_.push_back(model_.findLesson(p.lessonId));
     struct Collect : verify_internal::CollectConflicts {
@@ -210,7 +212,9 @@ class EditContext {
     baseline_.emplace(collect.all, std::move(collect.positions));
   }
 
-  const SchoolDocument& doc() const { return doc_; }
+  const SchoolDocument& doc() const { return *doc_; }
+  // For a document with the same data as the one the context was built for.
+  void rebind(const SchoolDocument& doc) { doc_ = &doc; }
   const Model& model() const { return model_; }
 
   // The open school's shared model when doc has its data, else one built into `own`.
@@ -230,7 +234,7 @@ class EditContext {
     if (schoolClass < 0) return std::nullopt;
     const int shift = model_.classes[static_cast<std::size_t>(schoolClass)].shift;
     if (shift < 0) return std::nullopt;
-    return doc_.shifts[static_cast<std::size_t>(shift)].periods;
+    return doc_->shifts[static_cast<std::size_t>(shift)].periods;
   }
 
   bool isActiveDay(Whole day) const { return model_.isActiveDay(day); }
@@ -247,13 +251,45 @@ class EditContext {
   }
 
  private:
-  const SchoolDocument& doc_;
+  const SchoolDocument* doc_;
   std::optional<Model> own_;  // built here when the shared one does not fit (declared first)
   const Model& model_;
   verify_internal::Verifier verifier_;
   std::vector<int> lessonIndices_;  // of the list before the change
   std::optional<Baseline> baseline_;
 };
+
+// The context of the last list built on the shared model: choosing a block builds it for the
+// target map, and the move or placement that follows starts from the same list, so it does
+// not verify the whole timetable again. Kept while the shared model is the same one.
+struct KeptContext {
+  std::uint64_t model = 0;  // sharedModelGeneration() when built
+  std::vector<Placement> before;
+  std::unique_ptr<EditContext> context;
+};
+
+KeptContext& keptContext() {
+  static KeptContext kept;
+  return kept;
+}
+
+// A context for doc and its list `before`: the kept one when it fits, else a new one (kept
+// when it can use the shared model, else built in `local`).
+EditContext& contextFor(const SchoolDocument& doc, const std::vector<Placement>& before,
+                        std::optional<EditContext>& local) {
+  KeptContext& kept = keptContext();
+  const bool shared = verify_internal::sharedModelFor(doc) != nullptr;
+  if (shared && kept.context && kept.model == verify_internal::sharedModelGeneration() && kept.before == before) {
+    kept.context->rebind(doc);
+    return *kept.context;
+  }
+  if (!shared) return local.emplace(doc, before);
+  kept.context.reset();
+  kept.context = std::make_unique<EditContext>(doc, before);
+  kept.model = verify_internal::sharedModelGeneration();
+  kept.before = before;
+  return *kept.context;
+}
 
 EditResult refused(const std::vector<Placement>& placements, std::string reason) {
   return {false, placements, std::move(reason)};
@@ -426,7 +462,8 @@ EditResult movePlacement(const SchoolDocument& doc, const std::vector<Placement>
   const std::optional<std::size_t> found = findByKey(placements, key);
   if (!found) return refused(placements, kNotFound);
   if (placements[*found].locked) return refused(placements, kLocked);
-  EditContext ctx(doc, placements);
+  std::optional<EditContext> local;
+  EditContext& ctx = contextFor(doc, placements, local);
   const MovePlan plan = planMove(ctx, placements, classesOf(ctx, placements), found, day, period);
   if (plan.refusal) return refused(placements, *plan.refusal);
   if (plan.unchanged) return {true, placements, std::nullopt};
@@ -461,7 +498,8 @@ std::vector<Placement> togglePlacementLock(const std::vector<Placement>& placeme
 
 EditResult placeMissingBlock(const SchoolDocument& doc, const std::vector<Placement>& placements,
                              std::string_view lessonId, Whole length, Whole day, Whole period) {
-  EditContext ctx(doc, placements);
+  std::optional<EditContext> local;
+  EditContext& ctx = contextFor(doc, placements, local);
   PlacePlan plan = planPlace(ctx, placements, missingBlocks(doc, placements), lessonId, length, day, period);
   if (plan.refusal) return refused(placements, *plan.refusal);
   std::vector<Placement> after = placements;
@@ -478,7 +516,8 @@ TargetMap candidateTargets(const SchoolDocument& doc, const std::vector<Placemen
   out.reserve(days.size() * static_cast<std::size_t>(std::max<Whole>(periods, 0)));
   // One model and one verification of the current list serve every cell; each cell then
   // costs one verification of a scratch list changed in place and put back.
-  EditContext ctx(doc, placements);
+  std::optional<EditContext> local;
+  EditContext& ctx = contextFor(doc, placements, local);
   std::vector<Placement> scratch = placements;
   auto record = [&](int day, Whole period, TargetState state) {
     out.emplace_back(std::to_string(day) + "|" + std::to_string(period), std::move(state));

@@ -7,6 +7,7 @@
 //   const Model* model = sharedModelFor(doc);          // null: build one for doc
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "core/model/document.h"
@@ -20,5 +21,9 @@ void shareModelOf(const std::shared_ptr<const SchoolDocument>& doc);
 // The kept model when doc agrees with the document it was built from on every section but
 // the timetable; null otherwise. Valid until the next shareModelOf.
 const Model* sharedModelFor(const SchoolDocument& doc);
+
+// Grows each time shareModelOf builds a new model: what was worked out on the shared model
+// holds while the generation stays the same.
+std::uint64_t sharedModelGeneration();
 
 }  // namespace quorvel::verify_internal

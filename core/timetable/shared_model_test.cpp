@@ -1,5 +1,6 @@
 #include "core/timetable/shared_model.h"
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,57 @@ TEST(SharedModel, OutlivesTheCallersCopyOfTheVersion) {
   open.reset();
   ASSERT_NE(sharedModelFor(copy), nullptr);
   EXPECT_NE(verifyPlacements(copy, copy.timetable->placements).at(0).message.find("Rui Mate"), std::string::npos);
+}
+
+std::vector<std::string> cells(const TargetMap& map) {
+  std::vector<std::string> out;
+  for (const auto& [cell, state] : map) out.push_back(cell + (state.ok ? " sim" : " não ") + state.reason.value_or(""));
+  return out;
+}
+
+// The work kept between a target map and the edit that follows must answer exactly as work
+// done afresh: the same steps on a school whose name differs (so it shares nothing) agree.
+TEST(SharedModel, EditsAfterATargetMapAnswerAsAFreshCheck) {
+  SchoolDocument base = clashing();
+  base.timetable->placements = {block("8A-mat", 0, 0), block("8A-fis", 2, 3), block("8B-mat", 2, 3),
+                                block("8B-fis", 1, 1), block("8A-por", 3, 0, 2)};
+  auto open = std::make_shared<const SchoolDocument>(base);
+  shareModelOf(open);
+  SchoolDocument apart = base;
+  apart.school.name = "Outra escola";
+  ASSERT_EQ(sharedModelFor(apart), nullptr);
+
+  const std::vector<int> days = {0, 1, 2, 3, 4};
+  std::vector<Placement> shared = base.timetable->placements;
+  std::vector<Placement> fresh = shared;
+  struct Step {
+    const char* name;
+    std::function<EditResult(const SchoolDocument&, const std::vector<Placement>&)> edit;
+    DragItem chosen;
+  };
+  const Step steps[] = {
+      {"a move into a free period", [](auto& d, auto& p) { return movePlacement(d, p, "8A-mat|0|0", 4, 5); },
+       {"8A-mat|0|0", "8A-mat", 1}},
+      {"a move onto the clash, refused", [](auto& d, auto& p) { return movePlacement(d, p, "8B-fis|1|1", 2, 3); },
+       {"8B-fis|1|1", "8B-fis", 1}},
+      {"a swap", [](auto& d, auto& p) { return movePlacement(d, p, "8A-mat|4|5", 2, 3); }, {"8A-mat|4|5", "8A-mat", 1}},
+      {"a missing block placed", [](auto& d, auto& p) { return placeMissingBlock(d, p, "8C-mat", 1, 0, 0); },
+       {std::nullopt, "8C-mat", 1}},
+      {"the double block moved", [](auto& d, auto& p) { return movePlacement(d, p, "8A-por|3|0", 4, 0); },
+       {"8A-por|3|0", "8A-por", 2}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    EXPECT_EQ(cells(candidateTargets(*open, shared, step.chosen, days, 6)),
+              cells(candidateTargets(apart, fresh, step.chosen, days, 6)));
+    const EditResult a = step.edit(*open, shared);
+    const EditResult b = step.edit(apart, fresh);
+    EXPECT_EQ(a.ok, b.ok);
+    EXPECT_EQ(a.reason, b.reason);
+    EXPECT_EQ(a.placements, b.placements);
+    shared = a.placements;
+    fresh = b.placements;
+  }
 }
 
 }  // namespace
