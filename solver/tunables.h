@@ -40,6 +40,11 @@ struct Tunables {
   int satBuildMicrosPerVariable;  // expected cost of building the formula, to decide whether to start it
   int satMaxPeriodVariables;      // no formula with more period variables than this (memory)
   int satMaxCounterSize;          // no bound on a soft goal whose counter exceeds inputs x bound
+  int tightStepsPerEdge;          // chains the fully booked search tries, per lesson period
+  int tightCoolingStepsPerEdge;   // chains of one cooling schedule, per lesson period
+  int tightStartTemperature;      // start of each schedule, hundredths of a room clash
+  int tightEndTemperature;        // end of each schedule, hundredths of a room clash
+  int tightTargetedPerMille;      // chains that take the room to one of its free periods, per mille
 };
 
 // The defaults, as listed in kTunableTable.

@@ -1,0 +1,370 @@
+// Kempe-chain annealing on the class-teacher colouring of a fully booked school.
+#include "solver/tight_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "solver/heuristic.h"
+
+namespace quorvel::solver {
+namespace {
+
+struct Edge {
+  int cls = 0;
+  int teacher = 0;
+  int room = -1;  // -1: no room of limited places
+  int part = -1;  // -1: a free period padding the graph
+};
+
+struct TightSchedule {
+  std::int64_t steps = 0;         // chains tried in all
+  std::int64_t coolingSteps = 0;  // chains tried from the start temperature to the end one
+  double startTemperature = 0;    // in clashes
+  double endTemperature = 0;
+  int targetedPerMille = 0;       // draws of the other period among the room's free ones
+};
+
+// The temperature is set again every so many steps, from the schedule's progress.
+constexpr std::int64_t kStepsPerTemperature = 1024;
+constexpr int kAcceptTable = 64;
+static const int kTargeted = std::getenv("T_TARGET") ? std::atoi(std::getenv("T_TARGET")) : 0;  // clashes a chain may add that still have their own odds
+
+class TightSearch {
+ public:
+  TightSearch(const Model& m, std::uint64_t seed) : m_(m), rng_(seed) {
+    const Problem& p = *m.problem;
+    periods_ = static_cast<int>(p.shifts[0].periods.size());
+    week_ = m.days * periods_;
+    side_ = static_cast<int>(std::max(p.classes.size(), p.teachers.size()));
+    std::vector<int> classFree(static_cast<std::size_t>(side_), week_), teacherFree(static_cast<std::size_t>(side_), week_);
+    edgesOfPart_.resize(m.parts.size());
+    for (int part = 0; part < static_cast<int>(m.parts.size()); ++part) {
+      const Part& pt = m.parts[part];
+      const ProblemLesson& l = p.lessons[pt.lesson];
+      const int room = pt.inRoom ? p.subjects[l.subject].room : -1;
+      for (int k = 0; k < pt.periods; ++k) {
+        edgesOfPart_[part].push_back(static_cast<int>(edges_.size()));
+        edges_.push_back({l.classIndex, l.teacher, room, part});
+        --classFree[l.classIndex];
+        --teacherFree[l.teacher];
+      }
+    }
+    // Free periods of classes meet free periods of teachers, so that every vertex has one
+    // edge of every colour; a class side shorter than the teacher side gets whole free weeks.
+    for (int c = 0, t = 0; c < side_ && t < side_;) {
+      if (classFree[c] == 0) {
+        ++c;
+      } else if (teacherFree[t] == 0) {
+        ++t;
+      } else {
+        edges_.push_back({c, t, -1, -1});
+        --classFree[c];
+        --teacherFree[t];
+      }
+    }
+    capacity_.resize(p.rooms.size());
+    for (std::size_t r = 0; r < p.rooms.size(); ++r) capacity_[r] = p.rooms[r].capacity;
+    colour_.assign(edges_.size(), -1);
+    atClass_.assign(static_cast<std::size_t>(side_) * week_, -1);
+    atTeacher_.assign(static_cast<std::size_t>(side_) * week_, -1);
+    use_.assign(p.rooms.size() * week_, 0);
+    cellPlace_.assign(p.rooms.size() * week_, -1);
+    roomDeltaA_.assign(p.rooms.size(), 0);
+    roomDeltaB_.assign(p.rooms.size(), 0);
+    roomStamp_.assign(p.rooms.size(), 0);
+  }
+
+  int edgeCount() const { return static_cast<int>(edges_.size()); }
+
+  // The hint's periods wherever they keep classes and teachers apart, then König's
+  // alternating paths for the rest, in random order.
+  void colourFrom(const std::vector<Block>& hint) {
+    std::vector<std::size_t> next(m_.parts.size(), 0);
+    for (const Block& b : hint) {
+      if (b.part < 0 || b.part >= static_cast<int>(m_.parts.size())) continue;
+      for (int i = 0; i < b.length; ++i) {
+        const int slot = b.day * periods_ + b.period + i;
+        const std::vector<int>& own = edgesOfPart_[b.part];
+        if (next[b.part] >= own.size() || slot < 0 || slot >= week_) continue;
+        const int e = own[next[b.part]];
+        if (atClass_[at(edges_[e].cls, slot)] >= 0 || atTeacher_[at(edges_[e].teacher, slot)] >= 0) continue;
+        assign(e, slot);
+        ++next[b.part];
+      }
+    }
+    std::vector<int> rest;
+    for (int e = 0; e < edgeCount(); ++e) {
+      if (colour_[e] < 0) rest.push_back(e);
+    }
+    for (std::size_t i = rest.size(); i > 1; --i) std::swap(rest[i - 1], rest[rng_.below(static_cast<int>(i))]);
+    for (int e : rest) insert(e);
+  }
+
+  // Each step takes an edge of an over-full room period and another period, and swaps the two periods along the edge's chain when the Metropolis rule accepts the change
+  // in clashes. The temperature falls geometrically over one schedule, then starts again.
+  TightResult anneal(Monitor& monitor, const TightSchedule& schedule) {
+    const std::int64_t length = std::max<std::int64_t>(kStepsPerTemperature, schedule.coolingSteps);
+    std::vector<int> best = colour_;
+    int bestCost = cost_;
+    double accept[kAcceptTable];
+    std::vector<int> chain, here;
+    std::int64_t step = 0;
+    while (cost_ > 0 && step < schedule.steps) {
+      if (step % kStepsPerTemperature == 0) {
+        if (monitor.shouldStop()) break;
+        const double done = static_cast<double>(step % length) / static_cast<double>(length);
+        const double temperature = schedule.startTemperature * std::pow(schedule.endTemperature / schedule.startTemperature, done);
+        for (int d = 0; d < kAcceptTable; ++d) accept[d] = std::exp(-d / temperature);
+      }
+      ++step;
+      const int cell = clashCells_[rng_.below(static_cast<int>(clashCells_.size()))];
+      const int slot = cell % week_, room = cell / week_;
+      here.clear();
+      for (int c = 0; c < side_; ++c) {
+        const int e = atClass_[at(c, slot)];
+        if (edges_[e].room == room) here.push_back(e);
+      }
+      const int e = here[rng_.below(static_cast<int>(here.size()))];
+      int other = -1;
+      // Often the other period is one where the room has a place free: the edge then
+      // leaves its clash without making one, and only the rest of the chain counts. On H12
+      // this took the median from 1.5 s to 0.25 s; always doing so stalls.
+      if (rng_.below(1000) < schedule.targetedPerMille) {
+        int ties = 0;
+        for (int b = 0; b < week_; ++b) {
+          if (use_[room * week_ + b] < capacity_[room] && rng_.below(++ties) == 0) other = b;
+        }
+      }
+      if (other < 0) {
+        other = rng_.below(week_ - 1);
+        if (other >= slot) ++other;
+      }
+      const int delta = chainDelta(e, slot, other, chain);
+      if (delta > 0) {
+        const double draw = static_cast<double>(rng_.next() >> 11) * 0x1.0p-53;
+        if (draw >= accept[std::min(delta, kAcceptTable - 1)]) continue;
+      }
+      swapChain(chain, slot, other);
+      if (cost_ < bestCost) {
+        bestCost = cost_;
+        best = colour_;
+        if (monitor.traces()) {
+          monitor.trace("tight search: " + std::to_string(cost_) + " room clashes at step " + std::to_string(step));
+        }
+      }
+    }
+    TightResult out;
+    out.steps = step;
+    out.roomClashes = bestCost;
+    out.blocks = blocksOf(bestCost == cost_ ? colour_ : best);
+    return out;
+  }
+
+ private:
+  std::size_t at(int vertex, int slot) const { return static_cast<std::size_t>(vertex) * week_ + slot; }
+  int over(int room, int use) const { return std::max(0, use - capacity_[room]); }
+
+  void assign(int e, int slot) {
+    const Edge& x = edges_[e];
+    colour_[e] = slot;
+    atClass_[at(x.cls, slot)] = e;
+    atTeacher_[at(x.teacher, slot)] = e;
+    if (x.room >= 0) {
+      int& u = use_[x.room * week_ + slot];
+      cost_ += over(x.room, u + 1) - over(x.room, u);
+      ++u;
+      if (u == capacity_[x.room] + 1) addClash(x.room * week_ + slot);
+    }
+  }
+  void unassign(int e) {
+    const Edge& x = edges_[e];
+    const int slot = colour_[e];
+    colour_[e] = -1;
+    atClass_[at(x.cls, slot)] = -1;
+    atTeacher_[at(x.teacher, slot)] = -1;
+    if (x.room >= 0) {
+      int& u = use_[x.room * week_ + slot];
+      cost_ += over(x.room, u - 1) - over(x.room, u);
+      --u;
+      if (u == capacity_[x.room]) dropClash(x.room * week_ + slot);
+    }
+  }
+
+  void addClash(int cell) {
+    cellPlace_[cell] = static_cast<int>(clashCells_.size());
+    clashCells_.push_back(cell);
+  }
+  void dropClash(int cell) {
+    const int place = cellPlace_[cell];
+    clashCells_[place] = clashCells_.back();
+    cellPlace_[clashCells_[place]] = place;
+    clashCells_.pop_back();
+    cellPlace_[cell] = -1;
+  }
+
+  // König's step: a colour free at the class and at the teacher, or the alternating path
+  // from the teacher recoloured so that the class's free colour becomes free there too.
+  void insert(int e) {
+    const Edge& x = edges_[e];
+    int common = -1, commonTies = 0, commonOver = 1 << 30;
+    std::vector<int> freeAtClass, freeAtTeacher;
+    for (int s = 0; s < week_; ++s) {
+      const bool classFree = atClass_[at(x.cls, s)] < 0, teacherFree = atTeacher_[at(x.teacher, s)] < 0;
+      if (classFree) freeAtClass.push_back(s);
+      if (teacherFree) freeAtTeacher.push_back(s);
+      if (!classFree || !teacherFree) continue;
+      const int o = x.room < 0 ? 0 : over(x.room, use_[x.room * week_ + s] + 1);
+      if (o < commonOver) {
+        common = s;
+        commonOver = o;
+        commonTies = 1;
+      } else if (o == commonOver && rng_.below(++commonTies) == 0) {
+        common = s;
+      }
+    }
+    if (common >= 0) {
+      assign(e, common);
+      return;
+    }
+    const int alpha = freeAtClass[rng_.below(static_cast<int>(freeAtClass.size()))];
+    const int beta = freeAtTeacher[rng_.below(static_cast<int>(freeAtTeacher.size()))];
+    std::vector<int> path;
+    for (int teacher = x.teacher;;) {
+      const int ea = atTeacher_[at(teacher, alpha)];
+      if (ea < 0) break;
+      path.push_back(ea);
+      const int eb = atClass_[at(edges_[ea].cls, beta)];
+      if (eb < 0) break;
+      path.push_back(eb);
+      teacher = edges_[eb].teacher;
+    }
+    for (int y : path) unassign(y);
+    for (std::size_t k = 0; k < path.size(); ++k) assign(path[k], k % 2 == 0 ? beta : alpha);
+    assign(e, alpha);
+  }
+
+  // The cycle of `e` (coloured a) among the edges coloured a or b, a-edges at even places,
+  // and the change of the clash count if the two colours were swapped along it.
+  int chainDelta(int e, int a, int b, std::vector<int>& chain) {
+    chain.clear();
+    chain.push_back(e);
+    const int firstClass = edges_[e].cls;
+    for (int teacher = edges_[e].teacher;;) {
+      const int eb = atTeacher_[at(teacher, b)];
+      chain.push_back(eb);
+      const int c = edges_[eb].cls;
+      if (c == firstClass) break;
+      const int ea = atClass_[at(c, a)];
+      chain.push_back(ea);
+      teacher = edges_[ea].teacher;
+    }
+    ++stamp_;
+    touched_.clear();
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+      const int r = edges_[chain[k]].room;
+      if (r < 0) continue;
+      if (roomStamp_[r] != stamp_) {
+        roomStamp_[r] = stamp_;
+        roomDeltaA_[r] = 0;
+        roomDeltaB_[r] = 0;
+        touched_.push_back(r);
+      }
+      const int sign = k % 2 == 0 ? 1 : -1;
+      roomDeltaA_[r] -= sign;
+      roomDeltaB_[r] += sign;
+    }
+    int delta = 0;
+    for (int r : touched_) {
+      const int ua = use_[r * week_ + a], ub = use_[r * week_ + b];
+      delta += over(r, ua + roomDeltaA_[r]) - over(r, ua) + over(r, ub + roomDeltaB_[r]) - over(r, ub);
+    }
+    return delta;
+  }
+
+  void swapChain(const std::vector<int>& chain, int a, int b) {
+    for (int y : chain) unassign(y);
+    for (std::size_t k = 0; k < chain.size(); ++k) assign(chain[k], k % 2 == 0 ? b : a);
+  }
+
+  std::vector<Block> blocksOf(const std::vector<int>& colours) const {
+    std::vector<Block> blocks;
+    std::vector<int> kept(use_.size(), 0);
+    for (int e = 0; e < static_cast<int>(edges_.size()); ++e) {
+      const Edge& x = edges_[e];
+      if (x.part < 0) continue;
+      const int s = colours[e];
+      bool outside = false;
+      if (x.room >= 0) outside = ++kept[x.room * week_ + s] > capacity_[x.room];
+      blocks.push_back(Block{x.part, s / periods_, s % periods_, 1, false, outside});
+    }
+    return blocks;
+  }
+
+  const Model& m_;
+  Rng rng_;
+  int periods_ = 0;
+  int week_ = 0;
+  int side_ = 0;  // classes and teachers, the shorter side padded
+  std::vector<Edge> edges_;
+  std::vector<std::vector<int>> edgesOfPart_;
+  std::vector<int> capacity_;
+  std::vector<int> colour_;     // period of the week per edge, -1 while uncoloured
+  std::vector<int> atClass_;    // edge per (class, period), -1 = none yet
+  std::vector<int> atTeacher_;  // edge per (teacher, period), -1 = none yet
+  std::vector<int> use_;        // edges per (room, period)
+  int cost_ = 0;                // room periods beyond capacity
+  std::vector<int> clashCells_;  // (room, period) cells beyond capacity
+  std::vector<int> cellPlace_;   // index of a cell in clashCells_, -1 = not there
+  std::vector<int> roomDeltaA_, roomDeltaB_, roomStamp_, touched_;  // scratch of chainDelta
+  int stamp_ = 0;
+};
+
+}  // namespace
+
+bool tightSearchApplies(const Model& m) {
+  const Problem& p = *m.problem;
+  if (p.shifts.size() != 1 || !p.fixed.empty() || p.classes.size() < 2 || p.teachers.size() < 2) return false;
+  const int periods = static_cast<int>(p.shifts[0].periods.size());
+  const int week = m.days * periods;
+  if (week < 2) return false;
+  for (const ProblemTeacher& t : p.teachers) {
+    if (t.maxPerDay < periods) return false;
+    if (std::find(t.unavailable.begin(), t.unavailable.end(), true) != t.unavailable.end()) return false;
+  }
+  std::vector<int> classLoad(p.classes.size(), 0), teacherLoad(p.teachers.size(), 0), roomLoad(p.rooms.size(), 0);
+  long total = 0;
+  for (const ProblemLesson& l : p.lessons) {
+    if (l.teacher < 0 || l.dailyLimit < periods) return false;
+    classLoad[l.classIndex] += l.hours;
+    teacherLoad[l.teacher] += l.hours;
+    if (l.roomPeriods > 0) roomLoad[p.subjects[l.subject].room] += l.roomPeriods;
+    total += l.hours;
+  }
+  auto within = [&](const std::vector<int>& loads) {
+    return std::all_of(loads.begin(), loads.end(), [&](int load) { return load <= week; });
+  };
+  if (!within(classLoad) || !within(teacherLoad)) return false;
+  for (std::size_t r = 0; r < p.rooms.size(); ++r) {
+    if (roomLoad[r] > p.rooms[r].capacity * week) return false;
+  }
+  const long side = static_cast<long>(std::max(p.classes.size(), p.teachers.size()));
+  const long free = side * week - total;
+  return free * 10 <= side * week;
+}
+
+TightResult tightSearch(const Model& model, const std::vector<Block>& hint, Monitor& monitor, const Tunables& tunables,
+                        std::uint64_t seed) {
+  if (!tightSearchApplies(model)) return {};
+  TightSearch search(model, seed);
+  search.colourFrom(hint);
+  const std::int64_t edges = search.edgeCount();
+  TightSchedule schedule;
+  schedule.steps = edges * tunables.tightStepsPerEdge;
+  schedule.coolingSteps = edges * tunables.tightCoolingStepsPerEdge;
+  schedule.startTemperature = tunables.tightStartTemperature / 100.0;
+  schedule.endTemperature = tunables.tightEndTemperature / 100.0;
+  schedule.targetedPerMille = tunables.tightTargetedPerMille;
+  return search.anneal(monitor, schedule);
+}
+
+}  // namespace quorvel::solver

@@ -1,0 +1,55 @@
+// A dedicated local search for schools where every class and every teacher is busy in
+// (nearly) every period of the week, and the special rooms are as full.
+//
+// Idea: on such a school a timetable is a colouring of the class-teacher multigraph (one
+// edge per lesson period) with one colour per period of the week, in which the edges of a
+// class, of a teacher and of a room of one place all get different colours. The classes
+// and teachers alone form a regular bipartite multigraph, which König's theorem always
+// colours properly; the search keeps that colouring proper at every step and only counts
+// the periods a room is asked for more than it holds. Its moves are Kempe chains: the
+// edges of two periods form alternating cycles, and swapping the two periods along one
+// cycle keeps every class and teacher busy exactly once in each. The chains are chosen by
+// simulated annealing, as Thompson and Dowsland did for examination timetables: a chain
+// through a clash and another period (often one where the clashing room is free),
+// accepted by the Metropolis rule, the temperature falling over a schedule and starting
+// again. Annealing beat a tabu search
+// over the same chains by far here: near the end the chains are long and few, and the
+// tabu search circled among them. Classes or teachers with a few free periods are padded
+// with free edges, which carry no room and count nothing.
+//
+//   if (tightSearchApplies(model)) {
+//     TightResult r = tightSearch(model, heuristicBlocks, monitor, tunables, seed);
+//     if (r.roomClashes == 0) use(r.blocks);
+//   }
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "solver/monitor.h"
+#include "solver/state.h"
+#include "solver/tunables.h"
+
+namespace quorvel::solver {
+
+// Whether the school has that shape: one shift, no pinned periods, nobody away, no daily
+// limit that can bite, a teacher for every lesson, and classes and teachers busy in all
+// periods of the week but a few (at most a tenth of them free over all).
+[[nodiscard]] bool tightSearchApplies(const Model& model);
+
+struct TightResult {
+  // Every period of every part, single blocks; the periods whose room is over-full are
+  // held outside it. Empty when the search does not apply.
+  std::vector<Block> blocks;
+  int roomClashes = -1;     // room periods asked beyond capacity in `blocks`; 0 = complete
+  std::int64_t steps = 0;   // chains tried
+};
+
+// Runs until no room clash is left, the step budget of `tunables` (per lesson period) is
+// spent or the monitor stops. `hint` (the heuristic's timetable, may be empty) gives the
+// first colouring where it keeps classes and teachers apart; the rest is coloured along
+// alternating paths. Deterministic for a seed.
+[[nodiscard]] TightResult tightSearch(const Model& model, const std::vector<Block>& hint, Monitor& monitor,
+                                      const Tunables& tunables, std::uint64_t seed);
+
+}  // namespace quorvel::solver

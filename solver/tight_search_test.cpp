@@ -1,0 +1,184 @@
+// The fully booked schools' own search, on small schools built from a hidden timetable
+// (so one is known to exist) and on one that looks fine by every count but has none.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "solver/naive_check.h"
+#include "solver/output.h"
+#include "solver/problem.h"
+#include "solver/test_problems.h"
+#include "solver/tight_search.h"
+
+namespace quorvel::solver {
+namespace {
+
+using testing::fullyBookedSchool;
+using testing::TestProblem;
+
+struct Solved {
+  int periods = 0;     // placed, in or outside the room
+  int inRoom = 0;      // room periods in their room
+  int roomClashes = 0;
+  std::vector<std::string> broken;
+};
+
+Solved solve(const Problem& p, const Model& model, const std::vector<Block>& hint, const Tunables& tunables,
+             std::uint64_t seed, TightResult* raw = nullptr) {
+  Monitor monitor("", 60, nullptr);
+  TightResult r = tightSearch(model, hint, monitor, tunables, seed);
+  Solved s;
+  s.roomClashes = r.roomClashes;
+  std::vector<ResultPlacement> placements = toPlacements(model, r.blocks);
+  s.broken = naiveCheck(p, placements);
+  for (const ResultPlacement& g : placements) {
+    s.periods += static_cast<int>(g.length);
+    s.inRoom += g.room ? static_cast<int>(g.length) : 0;
+  }
+  if (raw) *raw = std::move(r);
+  return s;
+}
+
+// Lessons of the school whose hours drop by one, so that their class and teacher get a
+// free period each (the room keeps one free too).
+TestProblem withFreePeriods(TestProblem t, int lessons) {
+  int done = 0;
+  for (auto& l : t.json()["lessons"]) {
+    if (done == lessons) break;
+    if (l["hours"].get<int>() < 2) continue;
+    l["hours"] = l["hours"].get<int>() - 1;
+    ++done;
+  }
+  return t;
+}
+
+TEST(TightSearch, CompletesFullyBookedSchoolsWithEveryRoomPeriodInItsRoom) {
+  struct Case {
+    const char* name;
+    TestProblem school;
+    int periods;
+  };
+  const Case cases[] = {
+      {"four classes", fullyBookedSchool(4, 1), 120},
+      {"six classes", fullyBookedSchool(6, 2), 180},
+      {"eight classes", fullyBookedSchool(8, 3), 240},
+      {"seven classes, three free periods", withFreePeriods(fullyBookedSchool(7, 4), 3), 207},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result<Problem> p = parseProblem(c.school.text());
+    ASSERT_TRUE(p) << p.error();
+    Model model = buildModel(*p);
+    ASSERT_TRUE(tightSearchApplies(model));
+    Solved s = solve(*p, model, {}, defaultTunables(), 1);
+    EXPECT_EQ(s.roomClashes, 0);
+    EXPECT_TRUE(s.broken.empty()) << s.broken.front();
+    EXPECT_EQ(s.periods, c.periods);
+    EXPECT_EQ(s.inRoom, c.periods);
+  }
+}
+
+TEST(TightSearch, SameSeedSameTimetable) {
+  Result<Problem> p = parseProblem(fullyBookedSchool(6, 5).text());
+  ASSERT_TRUE(p);
+  Model model = buildModel(*p);
+  Monitor first("", 60, nullptr), second("", 60, nullptr);
+  TightResult a = tightSearch(model, {}, first, defaultTunables(), 9);
+  TightResult b = tightSearch(model, {}, second, defaultTunables(), 9);
+  ASSERT_EQ(a.blocks.size(), b.blocks.size());
+  EXPECT_EQ(a.steps, b.steps);
+  for (std::size_t i = 0; i < a.blocks.size(); ++i) {
+    EXPECT_EQ(a.blocks[i].part, b.blocks[i].part);
+    EXPECT_EQ(a.blocks[i].day, b.blocks[i].day);
+    EXPECT_EQ(a.blocks[i].period, b.blocks[i].period);
+  }
+}
+
+TEST(TightSearch, StartsFromAHintThatIsAlreadyATimetable) {
+  Result<Problem> p = parseProblem(fullyBookedSchool(5, 6).text());
+  ASSERT_TRUE(p);
+  Model model = buildModel(*p);
+  TightResult found;
+  ASSERT_EQ(solve(*p, model, {}, defaultTunables(), 3, &found).roomClashes, 0);
+  TightResult again;
+  Solved s = solve(*p, model, found.blocks, defaultTunables(), 4, &again);
+  EXPECT_EQ(s.roomClashes, 0);
+  EXPECT_EQ(again.steps, 0);  // nothing to search: the hint is kept as it is
+  ASSERT_EQ(again.blocks.size(), found.blocks.size());
+  auto slots = [](std::vector<Block> blocks) {
+    std::vector<std::pair<int, int>> out;
+    for (const Block& b : blocks) out.push_back({b.part, b.day * 6 + b.period});
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(slots(again.blocks), slots(found.blocks));
+}
+
+TEST(TightSearch, SchoolWithoutTimetableKeepsItsClashesOutsideTheRooms) {
+  // Two classes, teachers and rooms, every count exact: class 0 has (t0, r0) and (t1, r1),
+  // class 1 has (t0, r1) and (t1, r0), fifteen periods each. Whatever class 0 takes, class 1
+  // has only lessons that clash with it in the teacher or the room: no timetable exists.
+  TestProblem t(5);
+  t.shift("m", 6).setting("maxPerDayDefault", 6).setting("teacherMaxPerDay", 6).setting("teacherMaxPerWeek", 31);
+  for (const char* k : {"0", "1"}) t.klass(std::string("c") + k, "m").teacher(std::string("t") + k).room(std::string("r") + k);
+  const char* lessons[][3] = {{"c0", "t0", "r0"}, {"c0", "t1", "r1"}, {"c1", "t0", "r1"}, {"c1", "t1", "r0"}};
+  for (const auto& l : lessons) {
+    const std::string subject = std::string(l[1]) + l[2];
+    t.subject(subject, false, std::string(l[2]), 6);
+    t.lesson(std::string(l[0]) + subject, l[0], subject, l[1], 15);
+  }
+  Result<Problem> p = parseProblem(t.text());
+  ASSERT_TRUE(p) << p.error();
+  Model model = buildModel(*p);
+  ASSERT_TRUE(tightSearchApplies(model));
+  Tunables brief = defaultTunables();
+  brief.tightStepsPerEdge = 200;
+  Solved s = solve(*p, model, {}, brief, 1);
+  EXPECT_GT(s.roomClashes, 0);
+  EXPECT_TRUE(s.broken.empty()) << s.broken.front();
+  EXPECT_EQ(s.periods, 60);
+  EXPECT_EQ(s.periods - s.inRoom, s.roomClashes);
+}
+
+TEST(TightSearch, AppliesOnlyWhereClassesAndTeachersAreFullyBookedAndPeriodsAlike) {
+  struct Case {
+    const char* name;
+    TestProblem school;
+    bool applies;
+  };
+  TestProblem away = fullyBookedSchool(4, 7);
+  away.json()["teachers"][0]["unavailable"] = nlohmann::json::array({nlohmann::json::array({0, "m", 0})});
+  TestProblem noTeacher = fullyBookedSchool(4, 7);
+  noTeacher.json()["lessons"][0]["teacher"] = "";
+  TestProblem pinned = fullyBookedSchool(4, 7);
+  pinned.pin(pinned.json()["lessons"][0]["id"].get<std::string>(), 0, 0);
+  TestProblem limited = fullyBookedSchool(4, 7);
+  limited.setting("teacherMaxPerDay", 5);
+  TestProblem twoShifts = fullyBookedSchool(4, 7);
+  twoShifts.shift("t", 6);
+  twoShifts.json()["classes"][3]["shift"] = "t";
+  const Case cases[] = {
+      {"fully booked", fullyBookedSchool(4, 7), true},
+      {"a few free periods", withFreePeriods(fullyBookedSchool(6, 7), 4), true},
+      {"many free periods", withFreePeriods(fullyBookedSchool(4, 7), 14), false},
+      {"one period too many", fullyBookedSchool(4, 7, true), false},
+      {"a pinned period", pinned, false},
+      {"a teacher away", away, false},
+      {"a lesson without teacher", noTeacher, false},
+      {"a daily maximum that bites", limited, false},
+      {"two shifts", twoShifts, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result<Problem> p = parseProblem(c.school.text());
+    ASSERT_TRUE(p) << p.error();
+    Model model = buildModel(*p);
+    EXPECT_EQ(tightSearchApplies(model), c.applies);
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::solver
