@@ -9,6 +9,7 @@
 #include "solver/heuristic.h"
 #include "solver/reasons.h"
 #include "solver/sat_search.h"
+#include "solver/tight_search.h"
 
 namespace quorvel::solver {
 namespace {
@@ -40,6 +41,20 @@ Outcome solveProblem(const Problem& problem, Monitor& monitor, const Tunables& t
   Outcome outcome;
   HeuristicOutcome heuristic =
       runHeuristic(model, tunables, monitor, problem.seed, monitor.deadlineMs(), outcome.issues);
+  // Where every class and teacher is busy in (nearly) every period the heuristic leaves
+  // room periods outside or unplaced; the fully booked search places everything, and its
+  // timetable (complete, or the closest it came) goes on in the heuristic's stead.
+  const SoftProfile found = softProfile(model, heuristic.blocks);
+  if ((found.unplaced > 0 || found.outside > 0) && tightSearchApplies(model) && !monitor.shouldStop()) {
+    TightResult tight = tightSearch(model, heuristic.blocks, monitor, tunables, static_cast<std::uint64_t>(problem.seed));
+    if (found.unplaced > 0 || tight.roomClashes < found.outside) {
+      heuristic.blocks = std::move(tight.blocks);
+      heuristic.unplaced = 0;
+      heuristic.cost = totalCost(assignmentOf(model, heuristic.blocks), tunables);
+      monitor.setBestUnplaced(0);
+      monitor.setBestOutside(tight.roomClashes);
+    }
+  }
 
   CpsatOutcome cpsat = runCpsat(model, heuristic.blocks, tunables, monitor);
   std::vector<Block> blocks = heuristic.blocks;
