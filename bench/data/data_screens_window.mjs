@@ -130,6 +130,16 @@ describe('ecrãs de dados: tempos na janela', () => {
     record('gravar uma célula do plano (com syncLessons)', runs, '< 50 ms');
   });
 
+  it('grava um campo da tabela de disciplinas', async () => {
+    await goTo(app, 'Disciplinas e salas');
+    const label = await app.driver.executeScript(
+      `return document.querySelector('input[aria-label^="Abreviatura de "]').getAttribute('aria-label');`,
+    );
+    const runs = [];
+    for (let i = 0; i < 5; i += 1) runs.push((await typeAndCommit(label, [`Abr. ${i}`])).commit);
+    record('gravar um campo da tabela de disciplinas', runs, '< 16 ms');
+  });
+
   it('escolhe um professor numa atribuição', async () => {
     await goTo(app, 'Atribuições');
     const runs = [];
