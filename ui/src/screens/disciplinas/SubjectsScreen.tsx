@@ -1,6 +1,6 @@
 // "Disciplinas e salas": the subjects with every property the timetable search uses, and the
 // special rooms with their capacity.
-import { Autocomplete, Button, Checkbox, Stack, Text } from '@mantine/core';
+import { Autocomplete, Button, Stack, Text } from '@mantine/core';
 import { IconPlus } from '@tabler/icons-react';
 import { memo, useMemo, useState } from 'react';
 import type { Room, Subject, SubjectPreference } from '../../core/types';
@@ -13,6 +13,7 @@ import {
   PageHeader,
   Panel,
   Picker,
+  PlainCheckbox,
   PlainInput,
   ScreenBody,
   ScrollFrame,
@@ -182,11 +183,10 @@ const SubjectRow = memo(function SubjectRow({ subject, rooms, areas, genders, le
         />
       </td>
       <td style={{ textAlign: 'center' }}>
-        <Checkbox
+        <PlainCheckbox
           aria-label={`Tempos duplos de ${name}`}
           checked={subject.double}
-          onChange={(e) => apply({ type: 'subject.set', id, field: 'double', value: e.currentTarget.checked })}
-          style={{ display: 'inline-block' }}
+          onChange={(value) => apply({ type: 'subject.set', id, field: 'double', value })}
         />
       </td>
       <td>
@@ -226,13 +226,10 @@ const SubjectRow = memo(function SubjectRow({ subject, rooms, areas, genders, le
       </td>
       {genders ? (
         <td style={{ textAlign: 'center' }}>
-          <Checkbox
+          <PlainCheckbox
             aria-label={`Professor do mesmo género para ${name}`}
             checked={subject.sameGenderTeacher}
-            onChange={(e) =>
-              apply({ type: 'subject.set', id, field: 'sameGenderTeacher', value: e.currentTarget.checked })
-            }
-            style={{ display: 'inline-block' }}
+            onChange={(value) => apply({ type: 'subject.set', id, field: 'sameGenderTeacher', value })}
           />
         </td>
       ) : null}

@@ -2,13 +2,15 @@
 // commits once, Escape and failed rules bring the stored value back, and a stored value that
 // changes elsewhere (undo) shows at once. The text fields are drawn two ways (a plain input in
 // tables, Mantine's TextInput with a label in panels); both are held to the same behaviour.
-import { MantineProvider } from '@mantine/core';
+import { Checkbox, MantineProvider } from '@mantine/core';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
+import { theme } from '../../frame/theme';
 import { installBrowserStandIns } from '../../test/render';
 import { ColourField } from './ColourField';
 import { Picker } from './Picker';
+import { PlainCheckbox } from './PlainCheckbox';
 import { TextField } from './TextField';
 import { WholeNumberField } from './WholeNumberField';
 import { required } from './entries';
@@ -283,5 +285,48 @@ describe('Picker', () => {
     const option = await screen.findByRole('option', { name: 'BS — Bento Sitoe' });
     fireEvent.click(option);
     expect(h.commits).toEqual(['b']);
+  });
+});
+
+describe('PlainCheckbox', () => {
+  function renderBox(initial: boolean) {
+    installBrowserStandIns();
+    const h = harness(initial);
+    render(
+      <MantineProvider theme={theme}>
+        <h.Stored>{(value, commit) => <PlainCheckbox aria-label="Tempos duplos" checked={value} onChange={commit} />}</h.Stored>
+      </MantineProvider>,
+    );
+    return { ...h, box: screen.getByRole('checkbox', { name: 'Tempos duplos' }) as HTMLInputElement };
+  }
+
+  it('stores each tick and follows a value changed elsewhere (undo)', () => {
+    const h = renderBox(false);
+    fireEvent.click(h.box);
+    expect(h.commits).toEqual([true]);
+    expect(h.box.checked).toBe(true);
+    h.outside(false);
+    expect(h.box.checked).toBe(false);
+  });
+
+  it("is drawn with the elements and classes of Mantine's checkbox", () => {
+    installBrowserStandIns();
+    const { container } = render(
+      <MantineProvider theme={theme}>
+        <div data-which="mantine">
+          <Checkbox aria-label="A" checked onChange={() => {}} />
+        </div>
+        <div data-which="plain">
+          <PlainCheckbox aria-label="A" checked onChange={() => {}} />
+        </div>
+      </MantineProvider>,
+    );
+    // Tag and Mantine classes of every element, in document order.
+    const shape = (which: string) =>
+      [...container.querySelectorAll(`[data-which="${which}"] *`)].map(
+        (el) => `${el.tagName} ${[...el.classList].filter((c) => c.startsWith('m_')).sort().join(' ')}`,
+      );
+    // The root's own class only carries the size variables, which the plain box sets itself.
+    expect(shape('plain')).toEqual(shape('mantine').map((line, i) => (i === 0 ? line.replace(/m_bf2d988c ?/, '').trim() : line)));
   });
 });

@@ -13,3 +13,4 @@ export { required, matchesSearch, searchKey, wholeOutcome, readWholeEntry } from
 export { useApply, useAsk, useDerived, useSchool, REFUSED_TITLE } from './useScreen';
 export { useDraft } from './useDraft';
 export { PlainInput, type PlainInputProps } from './PlainInput';
+export { PlainCheckbox, type PlainCheckboxProps } from './PlainCheckbox';
