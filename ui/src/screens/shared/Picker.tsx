@@ -73,7 +73,7 @@ export function Picker(props: PickerProps) {
 }
 
 /** The up-and-down arrows of a closed list, as Mantine's Select draws them. */
-export function Chevron({ size }: { size: PlainSize }) {
+function Chevron({ size }: { size: PlainSize }) {
   return (
     <svg
       className={Combobox.classes.chevron}

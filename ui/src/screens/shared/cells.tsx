@@ -4,17 +4,19 @@
 // own components, without their machinery (the text and number fields do the same by
 // themselves, see PlainInput):
 //
-//   CellPicker  the chosen entry in a box, which becomes the real list (Picker) only when the
-//               user presses or focuses it; its entries are asked for only then, so a row
-//               need not redraw when the entries change but its own label does not;
+//   CellPicker  the chosen entry in a box (one <input>, its chevron drawn by the style sheet),
+//               which becomes the real list (Picker) only when the user presses or focuses it;
+//               its entries are asked for only then, so a row need not redraw when the
+//               entries change but its own label does not;
 //   CellBadge   a filled badge ("12 / 35", a subject code in its colour);
 //   CellButton  a small button with an icon at the left ("Definir").
 //
 //   <CellPicker aria-label="Turno de 7.ª A" data={shifts} value={c.shiftId} onChange={…} />
 import { Badge, Button, UnstyledButton, useMantineTheme, type MantineTheme } from '@mantine/core';
 import { useState, type CSSProperties, type ReactNode } from 'react';
-import { Chevron, Picker, type PickerOption } from './Picker';
+import { Picker, type PickerOption } from './Picker';
 import { PlainInput, type PlainSize } from './PlainInput';
+import classes from './shared.module.css';
 
 export type CellSize = PlainSize;
 
@@ -66,7 +68,7 @@ export function CellPicker({ data, shown, size = 'sm', width, style, ...props }:
       value={label}
       width={width}
       style={style}
-      rightSection={CHEVRON[size]}
+      className={classes.pickerBox}
       onMouseDown={(event) => {
         if (event.button !== 0) return;
         event.preventDefault();
@@ -76,8 +78,6 @@ export function CellPicker({ data, shown, size = 'sm', width, style, ...props }:
     />
   );
 }
-
-const CHEVRON = { xs: <Chevron size="xs" />, sm: <Chevron size="sm" /> };
 
 // ---- badge and button ----
 
