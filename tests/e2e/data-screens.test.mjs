@@ -19,7 +19,7 @@ import {
   pickerInput,
   waitForQuestion,
 } from './data-screens-helpers.mjs';
-import { byRole, env, openApp } from './support/index.mjs';
+import { Key, byRole, env, openApp } from './support/index.mjs';
 
 let app;
 let home;
@@ -146,6 +146,43 @@ describe('os ecrãs Escola, Calendário, Disciplinas e Plano numa escola nova', 
     await enter(app, field('Tempos na sala de QUI'), '1', { expect: '1' });
     await app.waitFor(async () => (await app.text()).includes('QUI'), 'a sala não mostra quem a usa');
     await app.screenshot('dados-walk-disciplinas');
+  });
+
+  it('Tab percorre a linha de uma disciplina pela ordem das colunas e Shift+Tab volta', async () => {
+    // The area, colour and list boxes are plain until entered; entering them by keyboard must
+    // leave the focus on the real field, in the columns' order, with the focus border shown.
+    const order = [
+      'Código de Química',
+      'Nome de QUI',
+      'Abreviatura de QUI',
+      'Área curricular de QUI',
+      'Cor de QUI',
+      'Máx./dia de QUI',
+      'Tempos duplos de QUI',
+      'Sala especial de QUI',
+      'Tempos na sala de QUI',
+      'Preferência de QUI',
+      'Apagar a disciplina QUI',
+    ];
+    const focused = () => app.driver.executeScript('return document.activeElement?.getAttribute("aria-label") ?? null;');
+    const border = (name) =>
+      app.driver.executeScript(
+        'return getComputedStyle(document.querySelector(`[aria-label="${arguments[0]}"]`)).borderTopColor;',
+        name,
+      );
+    await app.click(field(order[0]));
+    await app.waitFor(async () => (await focused()) === order[0], `«${order[0]}» não ficou com o foco`);
+    // The border takes the focus colour (after its short transition).
+    await app.waitFor(async () => (await border(order[0])) !== (await border(order[1])), 'o campo com o foco não se distingue');
+    for (const name of order.slice(1)) {
+      await app.press(Key.TAB);
+      await app.waitFor(async () => (await focused()) === name, `Tab não chegou a «${name}»`);
+    }
+    for (const name of [...order].reverse().slice(1, 8)) {
+      await app.driver.actions().keyDown(Key.SHIFT).sendKeys(Key.TAB).keyUp(Key.SHIFT).perform();
+      await app.waitFor(async () => (await focused()) === name, `Shift+Tab não voltou a «${name}»`);
+    }
+    await app.press(Key.ESCAPE);
   });
 
   it('acrescenta a coluna da 7.ª classe ao plano com os seus valores', async () => {
