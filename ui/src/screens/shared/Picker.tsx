@@ -6,11 +6,13 @@
 // A picker that can neither be cleared nor deselected always keeps a choice.
 // `lazy` (for long tables): the picker is a plain box showing the chosen label until the user
 // clicks or focuses it, and only then becomes the real list, so that a table of a thousand
-// rows does not build a thousand lists. The box is drawn from plain elements (PlainInput).
-import { Combobox, Select, type ComboboxItem, type OptionsFilter, type SelectProps } from '@mantine/core';
+// rows does not build a thousand lists. The box is one plain input (PlainInput) with the
+// list's chevron drawn by the style sheet.
+import { Select, type ComboboxItem, type OptionsFilter, type SelectProps } from '@mantine/core';
 import { useState, type CSSProperties } from 'react';
 import { matchesSearch } from './entries';
 import { PlainInput, type PlainSize } from './PlainInput';
+import shared from './shared.module.css';
 
 export interface PickerOption {
   value: string;
@@ -62,35 +64,13 @@ export function Picker(props: PickerProps) {
       value={label}
       width={width}
       style={style as CSSProperties | undefined}
-      rightSection={<Chevron size={boxSize} />}
+      className={shared.pickerBox}
       onMouseDown={(event) => {
         event.preventDefault();
         setActive('mouse');
       }}
       onFocus={() => setActive((now) => now ?? 'keyboard')}
     />
-  );
-}
-
-/** The up-and-down arrows of a closed list, as Mantine's Select draws them. */
-function Chevron({ size }: { size: PlainSize }) {
-  return (
-    <svg
-      className={Combobox.classes.chevron}
-      data-combobox-chevron="true"
-      style={{ '--combobox-chevron-size': `var(--combobox-chevron-size-${size})` } as CSSProperties}
-      viewBox="0 0 15 15"
-      fill="none"
-      xmlns="http://www.w3.org/2000/svg"
-      aria-hidden="true"
-    >
-      <path
-        d="M4.93179 5.43179C4.75605 5.60753 4.75605 5.89245 4.93179 6.06819C5.10753 6.24392 5.39245 6.24392 5.56819 6.06819L7.49999 4.13638L9.43179 6.06819C9.60753 6.24392 9.89245 6.24392 10.0682 6.06819C10.2439 5.89245 10.2439 5.60753 10.0682 5.43179L7.81819 3.18179C7.73379 3.0974 7.61933 3.04999 7.49999 3.04999C7.38064 3.04999 7.26618 3.0974 7.18179 3.18179L4.93179 5.43179ZM10.0682 9.56819C10.2439 9.39245 10.2439 9.10753 10.0682 8.93179C9.89245 8.75606 9.60753 8.75606 9.43179 8.93179L7.49999 10.8636L5.56819 8.93179C5.39245 8.75606 5.10753 8.75606 4.93179 8.93179C4.75605 9.10753 4.75605 9.39245 4.93179 9.56819L7.18179 11.8182C7.35753 11.9939 7.64245 11.9939 7.81819 11.8182L10.0682 9.56819Z"
-        fill="currentColor"
-        fillRule="evenodd"
-        clipRule="evenodd"
-      />
-    </svg>
   );
 }
 

@@ -4,7 +4,7 @@
 // are the browser's own.
 //
 //   <PlainCheckbox aria-label="Tempos duplos de MAT" checked={s.double} onChange={(checked) => …} />
-import { Checkbox } from '@mantine/core';
+import { CheckIcon, Checkbox } from '@mantine/core';
 import type { CSSProperties } from 'react';
 
 export interface PlainCheckboxProps {
@@ -39,14 +39,7 @@ export function PlainCheckbox({ checked, onChange, disabled, ...aria }: PlainChe
             disabled={disabled}
             onChange={(event) => onChange(event.currentTarget.checked)}
           />
-          <svg viewBox="0 0 10 7" fill="none" xmlns="http://www.w3.org/2000/svg" aria-hidden="true" className={classes.icon}>
-            <path
-              d="M4 4.586L1.707 2.293A1 1 0 1 0 .293 3.707l3 3a.997.997 0 0 0 1.414 0l5-5A1 1 0 1 0 8.293.293L4 4.586z"
-              fill="currentColor"
-              fillRule="evenodd"
-              clipRule="evenodd"
-            />
-          </svg>
+          <CheckIcon className={classes.icon} />
         </div>
         <div className={classes.labelWrapper} />
       </div>
