@@ -53,9 +53,15 @@ describe('CellPicker', () => {
     fireEvent.mouseDown(box);
     fireEvent.click(await screen.findByRole('option', { name: 'BS — Bento Sitoe (0 t)' }));
     expect(commits).toEqual(['b']);
-    // Leaving brings the plain box back, showing the new choice.
-    act(() => screen.getByRole('button', { name: 'outro' }).focus());
-    expect((screen.getByRole('textbox', { name: 'Professor' }) as HTMLInputElement).value).toBe('BS — Bento Sitoe (0 t)');
+    // The list gives way to the box at once; the box shows the new choice and keeps the focus.
+    const after = screen.getByRole('textbox', { name: 'Professor' }) as HTMLInputElement;
+    expect(after.value).toBe('BS — Bento Sitoe (0 t)');
+    expect(document.activeElement).toBe(after);
+    expect(screen.queryByRole('combobox')).toBeNull();
+    // From there the keyboard opens the list again.
+    fireEvent.keyDown(after, { key: 'Enter' });
+    await screen.findByRole('option', { name: 'AN — Ana Macuácua (3 t)' });
+    expect(document.activeElement).toBe(screen.getByRole('combobox', { name: 'Professor' }));
   });
 
   it('becomes the focused list when reached with the keyboard, without opening it', () => {

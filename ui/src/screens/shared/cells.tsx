@@ -13,7 +13,7 @@
 //
 //   <CellPicker aria-label="Turno de 7.ª A" data={shifts} value={c.shiftId} onChange={…} />
 import { Badge, Button, UnstyledButton, useMantineTheme, type MantineTheme } from '@mantine/core';
-import { useState, type CSSProperties, type ReactNode } from 'react';
+import { useId, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { Picker, type PickerOption } from './Picker';
 import { PlainInput, type PlainSize } from './PlainInput';
 import classes from './shared.module.css';
@@ -41,6 +41,18 @@ export interface CellPickerProps {
 
 export function CellPicker({ data, shown, size = 'sm', width, style, ...props }: CellPickerProps) {
   const [active, setActive] = useState<null | 'mouse' | 'keyboard'>(null);
+  const id = useId();
+  // After a choice the list gives way to the box at once (closing and redrawing a list of a
+  // few hundred entries costs more than the choice itself), and the box keeps the focus.
+  const refocus = useRef(false);
+  const quiet = useRef(false);
+  useLayoutEffect(() => {
+    if (active || !refocus.current) return;
+    refocus.current = false;
+    quiet.current = true;
+    document.getElementById(id)?.focus();
+    quiet.current = false;
+  }, [active, id]);
   const entries = () => (typeof data === 'function' ? data() : data);
   if (active) {
     return (
@@ -52,6 +64,11 @@ export function CellPicker({ data, shown, size = 'sm', width, style, ...props }:
         data={entries()}
         autoFocus
         defaultDropdownOpened={active === 'mouse'}
+        onChange={(value) => {
+          props.onChange(value);
+          refocus.current = true;
+          setActive(null);
+        }}
         onBlur={() => setActive(null)}
       />
     );
@@ -59,6 +76,7 @@ export function CellPicker({ data, shown, size = 'sm', width, style, ...props }:
   const label = shown ?? entries().find((option) => option.value === props.value)?.label ?? '';
   return (
     <PlainInput
+      id={id}
       readOnly
       pointer
       size={size}
@@ -74,7 +92,16 @@ export function CellPicker({ data, shown, size = 'sm', width, style, ...props }:
         event.preventDefault();
         setActive('mouse');
       }}
-      onFocus={() => setActive((now) => now ?? 'keyboard')}
+      onFocus={() => {
+        if (!quiet.current) setActive((now) => now ?? 'keyboard');
+      }}
+      onKeyDown={(event) => {
+        // The box that kept the focus after a choice opens the list again as a list would.
+        if (event.key === 'Enter' || event.key === ' ' || event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+          event.preventDefault();
+          setActive('mouse');
+        }
+      }}
     />
   );
 }
