@@ -149,8 +149,15 @@ describe('os ecrãs Turmas, Professores e Atribuições até «Tudo certo»', ()
     await app.find(field('Nome de AN'));
     await app.waitFor(async () => (await navCount(app, 'Atribuições')) === 0, 'as atribuições não voltaram');
     await goTo(app, 'Turmas');
-    const director = await app.find(byRole('combobox', 'Director de turma de 7.ª A')).catch(() => null);
-    const input = director ?? (await app.find(field('Director de turma de 7.ª A')));
+    // The director's cell is a plain box until entered and the real list once focused.
+    const name = 'Director de turma de 7.ª A';
+    const input = await app.waitFor(async () => {
+      for (const role of ['textbox', 'combobox']) {
+        const found = await app.findAll(byRole(role, name));
+        if (found.length === 1) return found[0];
+      }
+      return null;
+    }, `«${name}» não apareceu`);
     assert.equal(await input.getAttribute('value'), 'AN — Ana Macuácua');
   });
 

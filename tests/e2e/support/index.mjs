@@ -121,8 +121,11 @@ function describeTarget(target) {
 }
 
 // A look that hits an element replaced by a new render meanwhile simply looks again.
+// Errors that mean "not yet" to a wait: the element went or is not there yet, or the page was
+// being replaced while WebDriver ran a script in it (a reload: "…before the unload event").
 function transient(error) {
-  return ['StaleElementReferenceError', 'NoSuchElementError', 'ElementNotInteractableError'].includes(error?.name);
+  if (['StaleElementReferenceError', 'NoSuchElementError', 'ElementNotInteractableError'].includes(error?.name)) return true;
+  return /before the unload event/i.test(String(error?.message ?? ''));
 }
 
 function freePort() {
