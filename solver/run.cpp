@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "solver/final_check.h"
@@ -39,21 +40,30 @@ void weeklyMaximumWarnings(const Assignment& a, std::vector<Issue>& issues) {
 Outcome solveProblem(const Problem& problem, Monitor& monitor, const Tunables& tunables) {
   Model model = buildModel(problem);
   Outcome outcome;
-  HeuristicOutcome heuristic =
-      runHeuristic(model, tunables, monitor, problem.seed, monitor.deadlineMs(), outcome.issues);
-  // Where every class and teacher is busy in (nearly) every period the heuristic leaves
-  // room periods outside or unplaced; the fully booked search places everything, and its
-  // timetable (complete, or the closest it came) goes on in the heuristic's stead.
-  const SoftProfile found = softProfile(model, heuristic.blocks);
-  if ((found.unplaced > 0 || found.outside > 0) && tightSearchApplies(model) && !monitor.shouldStop()) {
-    TightResult tight = tightSearch(model, heuristic.blocks, monitor, tunables, static_cast<std::uint64_t>(problem.seed));
-    if (found.unplaced > 0 || tight.roomClashes < found.outside) {
-      heuristic.blocks = std::move(tight.blocks);
-      heuristic.unplaced = 0;
-      heuristic.cost = totalCost(assignmentOf(model, heuristic.blocks), tunables);
-      monitor.setBestUnplaced(0);
-      monitor.setBestOutside(tight.roomClashes);
-    }
+  // Where every class and teacher is busy in (nearly) every period, the heuristic's repair
+  // stalls with room periods outside or unplaced, while the fully booked search mostly
+  // completes the school in a fraction of a second: it goes first there, and the heuristic
+  // runs only when it came short; the better of the two timetables goes on.
+  HeuristicOutcome heuristic;
+  std::optional<TightResult> tight;
+  if (tightSearchApplies(model)) {
+    monitor.setBestUnplaced(model.totalPeriods());
+    monitor.heuristic(1, tunables.attempts);
+    tight = tightSearch(model, {}, monitor, tunables, static_cast<std::uint64_t>(problem.seed));
+  }
+  auto takeTight = [&] {
+    heuristic.blocks = tight->blocks;
+    heuristic.unplaced = 0;
+    heuristic.cost = totalCost(assignmentOf(model, heuristic.blocks), tunables);
+    monitor.setBestUnplaced(0);
+    monitor.setBestOutside(tight->roomClashes);
+  };
+  if (tight && tight->roomClashes == 0) {
+    takeTight();
+  } else {
+    heuristic = runHeuristic(model, tunables, monitor, problem.seed, monitor.deadlineMs(), outcome.issues);
+    const SoftProfile found = softProfile(model, heuristic.blocks);
+    if (tight && (found.unplaced > 0 || tight->roomClashes < found.outside)) takeTight();
   }
 
   CpsatOutcome cpsat = runCpsat(model, heuristic.blocks, tunables, monitor);
