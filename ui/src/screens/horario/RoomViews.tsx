@@ -5,6 +5,7 @@ import { Badge, Group, Select, Stack, Text } from '@mantine/core';
 import type { DocumentStore } from '../../core/store';
 import type { SchoolDocument, SubstitutionBlockData } from '../../core/types';
 import { ScrollFrame } from '../shared/ScrollFrame';
+import { ChoiceBox } from './ChoiceBox';
 import { BoldLead, ShiftWeek, stillThere, useView } from './viewParts';
 import css from './views.module.css';
 
@@ -38,15 +39,7 @@ export function RoomView({ store, doc }: ViewProps) {
   return (
     <Stack gap="sm">
       <Group align="flex-end">
-        <Select
-          label="Sala"
-          w={300}
-          searchable
-          allowDeselect={false}
-          data={groups}
-          value={roomId}
-          onChange={(value) => value && setChosen(value)}
-        />
+        <ChoiceBox label="Sala" options={groups} value={roomId} onChange={setChosen} />
         {view.special ? (
           <Badge tt="none" variant="light" size="lg" mb={4}>
             {`Lotação: ${view.capacity} ${view.capacity > 1 ? 'turmas' : 'turma'} em simultâneo`}
@@ -169,15 +162,7 @@ export function SubstitutionsView({ store, doc }: ViewProps) {
   return (
     <Stack gap="sm">
       <Group>
-        <Select
-          label="Professor que falta"
-          w={300}
-          searchable
-          allowDeselect={false}
-          data={teachers}
-          value={teacherId}
-          onChange={(value) => value && setTeacher(value)}
-        />
+        <ChoiceBox label="Professor que falta" options={teachers} value={teacherId} onChange={setTeacher} nothingFound="Nenhum professor" />
         <Select label="Dia" w={180} allowDeselect={false} data={days} value={dayValue} onChange={(value) => value && setDay(value)} />
       </Group>
       {blocks && blocks.length === 0 ? (

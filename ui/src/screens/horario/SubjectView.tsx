@@ -1,7 +1,8 @@
 import { useMemo, useState } from 'react';
-import { Badge, Group, SegmentedControl, Select, Stack, Text } from '@mantine/core';
+import { Badge, Group, SegmentedControl, Stack, Text } from '@mantine/core';
 import type { DocumentStore } from '../../core/store';
 import type { SchoolDocument } from '../../core/types';
+import { ChoiceBox } from './ChoiceBox';
 import { BoldLead, ShiftWeek, stillThere, useView } from './viewParts';
 
 export function SubjectView({ store, doc }: { store: DocumentStore; doc: SchoolDocument }) {
@@ -19,7 +20,7 @@ export function SubjectView({ store, doc }: { store: DocumentStore; doc: SchoolD
       : (choices?.areas.find((a) => a.area === areaName)?.subjectIds ?? []);
   const view = useView(store, doc, 'views.subject', { subjectIds: selected, areaMode: mode === 'area' });
   const subjectOptions = useMemo(() => (choices?.subjects ?? []).map((s) => ({ value: s.id, label: s.label })), [choices]);
-  const areaOptions = useMemo(() => (choices?.areas ?? []).map((a) => a.area), [choices]);
+  const areaOptions = useMemo(() => (choices?.areas ?? []).map((a) => ({ value: a.area, label: a.area })), [choices]);
   if (!choices || !view) return null;
   const days = view.days.map((d) => d.name);
   return (
@@ -35,25 +36,15 @@ export function SubjectView({ store, doc }: { store: DocumentStore; doc: SchoolD
       />
       <Group align="flex-end">
         {mode === 'disciplina' ? (
-          <Select
-            label="Disciplina"
-            w={300}
-            searchable
-            allowDeselect={false}
-            data={subjectOptions}
-            value={subjectId}
-            onChange={(value) => value && setSubject(value)}
-          />
+          <ChoiceBox label="Disciplina" options={subjectOptions} value={subjectId} onChange={setSubject} />
         ) : (
-          <Select
+          <ChoiceBox
             label="Área curricular"
-            w={340}
-            searchable
-            allowDeselect={false}
+            width={340}
             placeholder="Defina a área das disciplinas"
-            data={areaOptions}
+            options={areaOptions}
             value={areaName}
-            onChange={(value) => value && setArea(value)}
+            onChange={setArea}
           />
         )}
         {selected.length > 0 ? (

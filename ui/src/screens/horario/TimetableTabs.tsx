@@ -1,5 +1,6 @@
 // The panel below the summary: the class editor and the views of the same timetable. Only
-// the visible tab exists; the chosen class and teacher belong to the panel.
+// the visible tab exists; the chosen class and teacher belong to the panel
+// (the teacher in a holder that only the teacher tab reads).
 import { memo, useCallback, useMemo, useState, type ReactNode } from 'react';
 import { Paper, Select, Stack, Tabs, Text } from '@mantine/core';
 import type { DocumentStore } from '../../core/store';
@@ -11,7 +12,7 @@ import { FreeRoomsView, RoomView, SubstitutionsView } from './RoomViews';
 import { SpecialRoomsView } from './SpecialRoomsView';
 import { SubjectView } from './SubjectView';
 import { TeacherView } from './TeacherView';
-import { stillThere } from './viewParts';
+import { KeptChoice, stillThere } from './viewParts';
 import { notifyRefusedEdit } from './notices';
 
 export const TABS = [
@@ -73,13 +74,12 @@ const ClassSelect = memo(function ClassSelect({
   );
 });
 
-// Redraws with the list of classes and teachers and its own choices; an edit of the timetable
+// Redraws with the list of classes and its own choices (the teacher is kept apart); an edit of the timetable
 // reaches only the visible tab.
 export const TimetableTabs = memo(function TimetableTabs({ store }: TimetableTabsProps) {
   const [tab, setTab] = useState<TabKey>('turma');
   const [chosenClass, setChosenClass] = useState<string | null>(null);
   const docClasses = useStoreSelect((v) => v.doc?.classes);
-  const teachers = useStoreSelect((v) => v.doc?.teachers);
 
   const classes = useMemo(() => {
     const reply = store.query('timetable.classes', {});
@@ -89,8 +89,8 @@ export const TimetableTabs = memo(function TimetableTabs({ store }: TimetableTab
   }, [store, docClasses]);
   const classChoices = useMemo(() => classes.map((c) => ({ value: c.id, label: c.name })), [classes]);
   const classId = stillThere(chosenClass, classes.map((c) => c.id));
-  const [chosenTeacher, setChosenTeacher] = useState<string | null>(null);
-  const teacherId = stillThere(chosenTeacher, (teachers ?? []).map((t) => t.id));
+  // Read by the teacher tab alone: a change of teacher redraws that view, not this panel.
+  const [teacherChoice] = useState(() => new KeptChoice());
 
   // A class shown in a view leads to it in the editor.
   const openClass = useCallback((id: string) => {
@@ -130,18 +130,7 @@ export const TimetableTabs = memo(function TimetableTabs({ store }: TimetableTab
         </Tabs.Panel>
         <Tabs.Panel value="professor">
           <CurrentDocument>
-            {(doc) => (
-              <TeacherView
-                store={store}
-                doc={doc}
-                teacherId={teacherId}
-                onChooseTeacher={setChosenTeacher}
-                onOpenClass={(name) => {
-                  const found = doc.classes.find((c) => c.name === name);
-                  if (found) openClass(found.id);
-                }}
-              />
-            )}
+            {(doc) => <TeacherView store={store} doc={doc} choice={teacherChoice} onOpenClass={openClass} />}
           </CurrentDocument>
         </Tabs.Panel>
         <Tabs.Panel value="sala">

@@ -139,6 +139,22 @@ describe('the views of the timetable', () => {
     expect(text()).toContain(SUBSTITUTION_LEGEND);
   });
 
+  it('keeps the chosen teacher across tabs, and a lesson of the teacher leads to its class', () => {
+    openTabs([at('8A-mat', 0, 0), at('8B-fis', 1, 1)]);
+    openTab('Professor');
+    const teacher = () => screen.getByRole('combobox', { name: 'Professor' }) as HTMLInputElement;
+    expect(teacher().value).toBe('ANA — Ana Lopes');
+    fireEvent.click(teacher());
+    fireEvent.click(screen.getByRole('option', { name: 'RUI — Rui Mate' }));
+    expect(teacher().value).toBe('RUI — Rui Mate');
+    expect(screen.getByRole('table', { name: 'Professor — Manhã' }).textContent).toContain('8B');
+    openTab('Sala');
+    openTab('Professor');
+    expect(teacher().value).toBe('RUI — Rui Mate');
+    fireEvent.click(within(screen.getByRole('table', { name: 'Professor — Manhã' })).getByRole('link'));
+    expect(screen.getByRole('combobox', { name: 'Turma' })).toHaveProperty('value', '8B');
+  });
+
   it('draws a view again from the edited timetable, also on coming back to its tab', () => {
     const store = openTabs([at('8A-mat', 0, 0), at('8B-mat', 1, 1)]);
     openTab('Professor');

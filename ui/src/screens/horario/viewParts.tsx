@@ -1,7 +1,7 @@
 // Pieces the read-only views share: the weekly table, the lesson tag and the hook that asks
 // the core for a view once per version of the document. Tables, cells and tags are plain
 // elements styled by views.module.css: a tab of a large school draws hundreds of them.
-import { useMemo, type ReactNode } from 'react';
+import { useMemo, useSyncExternalStore, type ReactNode } from 'react';
 import type { CoreCallName, CoreCalls } from '../../core/module';
 import type { DocumentStore } from '../../core/store';
 import type { LessonTag as Tag, SchoolDocument, ViewRow } from '../../core/types';
@@ -41,6 +41,32 @@ export function useView<N extends CoreCallName>(
 ): CoreCalls[N]['value'] | null {
   const key = args === null ? null : JSON.stringify(args);
   return useMemo(() => (key === null ? null : answerFor(store, doc, name, key)), [store, doc, name, key]);
+}
+
+/**
+ * A choice held outside its view (the teacher of the teacher tab): it outlives the tab, and a
+ * change redraws only the views that read it, not the panel that holds it.
+ */
+export class KeptChoice {
+  private value: string | null = null;
+  private readonly listeners = new Set<() => void>();
+
+  readonly get = (): string | null => this.value;
+
+  readonly set = (value: string | null): void => {
+    if (value === this.value) return;
+    this.value = value;
+    for (const listener of this.listeners) listener();
+  };
+
+  readonly subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => void this.listeners.delete(listener);
+  };
+}
+
+export function useKeptChoice(choice: KeptChoice): string | null {
+  return useSyncExternalStore(choice.subscribe, choice.get);
 }
 
 /** The first of `ids` when `chosen` is gone or unset. */
