@@ -173,7 +173,7 @@ interface ShiftWeekProps extends Omit<WeekTableProps, 'firstHeader' | 'label'> {
 /** A shift's name in bold above its weekly table headed "Tempo". */
 export function ShiftWeek({ title, note, label, ...table }: ShiftWeekProps) {
   return (
-    <div>
+    <div className={css.shiftWeek}>
       <TitleLine title={title} note={note} />
       <WeekTable label={`${label} — ${title}`} firstHeader="Tempo" {...table} />
     </div>
