@@ -211,7 +211,13 @@ describe('página Horário: tempos na janela', () => {
 
     await openTab('Sala');
     const roomChanges = [];
-    for (const r of school.rooms.slice(1, 5)) roomChanges.push(await timedChoice('Sala', r.name));
+    // The special rooms in turn, twice round: each change goes to another room (the first
+    // visit of each asks the core, the second finds the kept answer).
+    for (let i = 1; i <= 2 * school.rooms.length; i += 1) {
+      const name = school.rooms[i % school.rooms.length].name;
+      if ((await (await app.find(byRole('combobox', 'Sala'))).getAttribute('value')) === name) continue;
+      roomChanges.push(await timedChoice('Sala', name));
+    }
     record('mudar de sala', roomChanges, 50);
 
     await openTab('Salas livres');
