@@ -27,7 +27,6 @@ struct TightSchedule {
 // The temperature is set again every so many steps, from the schedule's progress.
 constexpr std::int64_t kStepsPerTemperature = 1024;
 constexpr int kAcceptTable = 64;
-static const int kTargeted = std::getenv("T_TARGET") ? std::atoi(std::getenv("T_TARGET")) : 0;  // clashes a chain may add that still have their own odds
 
 class TightSearch {
  public:
