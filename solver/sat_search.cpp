@@ -11,6 +11,7 @@
 #include "solver/bounds.h"
 #include "solver/feasibility.h"
 #include "solver/sat_model.h"
+#include "solver/tight_search.h"
 
 namespace quorvel::solver {
 namespace {
@@ -455,8 +456,16 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& heuristicBlo
     for (const std::vector<int>& leaveOut : leaveOutChoices(model, bound, kLeaveOutTries)) {
       if (monitor.shouldStop()) break;
       monitor.cpsat(0);
-      std::optional<std::vector<Block>> rest =
-          completeInRooms(model, start, monitor, tunables.proofConflicts / kLeaveOutTries, leaveOut);
+      std::optional<std::vector<Block>> rest;
+      // With those periods out, a school that was one period too full is fully booked, and
+      // the fully booked search mostly places the rest at once where the formula stalls.
+      if (tightSearchApplies(model, leaveOut)) {
+        TightResult tight = tightSearch(model, start, monitor, tunables, static_cast<std::uint64_t>(model.problem->seed), leaveOut);
+        if (tight.roomClashes == 0) rest = std::move(tight.blocks);
+      }
+      if (!rest && !monitor.shouldStop()) {
+        rest = completeInRooms(model, start, monitor, tunables.proofConflicts / kLeaveOutTries, leaveOut);
+      }
       if (!rest) continue;
       start = std::move(*rest);
       completed = true;

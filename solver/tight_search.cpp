@@ -30,7 +30,7 @@ constexpr int kAcceptTable = 64;
 
 class TightSearch {
  public:
-  TightSearch(const Model& m, std::uint64_t seed) : m_(m), rng_(seed) {
+  TightSearch(const Model& m, std::uint64_t seed, const std::vector<int>& leaveOut) : m_(m), rng_(seed) {
     const Problem& p = *m.problem;
     periods_ = static_cast<int>(p.shifts[0].periods.size());
     week_ = m.days * periods_;
@@ -41,7 +41,8 @@ class TightSearch {
       const Part& pt = m.parts[part];
       const ProblemLesson& l = p.lessons[pt.lesson];
       const int room = pt.inRoom ? p.subjects[l.subject].room : -1;
-      for (int k = 0; k < pt.periods; ++k) {
+      const int out = part < static_cast<int>(leaveOut.size()) ? leaveOut[part] : 0;
+      for (int k = 0; k < pt.periods - out; ++k) {
         edgesOfPart_[part].push_back(static_cast<int>(edges_.size()));
         edges_.push_back({l.classIndex, l.teacher, room, part});
         --classFree[l.classIndex];
@@ -320,7 +321,7 @@ class TightSearch {
 
 }  // namespace
 
-bool tightSearchApplies(const Model& m) {
+bool tightSearchApplies(const Model& m, const std::vector<int>& leaveOut) {
   const Problem& p = *m.problem;
   if (p.shifts.size() != 1 || !p.fixed.empty() || p.classes.size() < 2 || p.teachers.size() < 2) return false;
   const int periods = static_cast<int>(p.shifts[0].periods.size());
@@ -339,6 +340,16 @@ bool tightSearchApplies(const Model& m) {
     if (l.roomPeriods > 0) roomLoad[p.subjects[l.subject].room] += l.roomPeriods;
     total += l.hours;
   }
+  // Periods left out on purpose ask for nothing: not their class, teacher or room.
+  for (std::size_t part = 0; part < leaveOut.size() && part < m.parts.size(); ++part) {
+    if (leaveOut[part] <= 0) continue;
+    const Part& pt = m.parts[part];
+    const ProblemLesson& l = p.lessons[pt.lesson];
+    classLoad[l.classIndex] -= leaveOut[part];
+    teacherLoad[l.teacher] -= leaveOut[part];
+    if (pt.inRoom) roomLoad[p.subjects[l.subject].room] -= leaveOut[part];
+    total -= leaveOut[part];
+  }
   auto within = [&](const std::vector<int>& loads) {
     return std::all_of(loads.begin(), loads.end(), [&](int load) { return load <= week; });
   };
@@ -352,9 +363,9 @@ bool tightSearchApplies(const Model& m) {
 }
 
 TightResult tightSearch(const Model& model, const std::vector<Block>& hint, Monitor& monitor, const Tunables& tunables,
-                        std::uint64_t seed) {
-  if (!tightSearchApplies(model)) return {};
-  TightSearch search(model, seed);
+                        std::uint64_t seed, const std::vector<int>& leaveOut) {
+  if (!tightSearchApplies(model, leaveOut)) return {};
+  TightSearch search(model, seed, leaveOut);
   search.colourFrom(hint);
   const std::int64_t edges = search.edgeCount();
   TightSchedule schedule;

@@ -35,7 +35,9 @@ namespace quorvel::solver {
 // Whether the school has that shape: one shift, no pinned periods, nobody away, no daily
 // limit that can bite, a teacher for every lesson, and classes and teachers busy in all
 // periods of the week but a few (at most a tenth of them free over all).
-[[nodiscard]] bool tightSearchApplies(const Model& model);
+// `leaveOut[part]`: periods of a part left without a place on purpose (where the school has
+// more than fits); they count for nobody's week.
+[[nodiscard]] bool tightSearchApplies(const Model& model, const std::vector<int>& leaveOut = {});
 
 struct TightResult {
   // Every period of every part, single blocks; the periods whose room is over-full are
@@ -50,6 +52,7 @@ struct TightResult {
 // first colouring where it keeps classes and teachers apart; the rest is coloured along
 // alternating paths. Deterministic for a seed.
 [[nodiscard]] TightResult tightSearch(const Model& model, const std::vector<Block>& hint, Monitor& monitor,
-                                      const Tunables& tunables, std::uint64_t seed);
+                                      const Tunables& tunables, std::uint64_t seed,
+                                      const std::vector<int>& leaveOut = {});
 
 }  // namespace quorvel::solver

@@ -180,5 +180,54 @@ TEST(TightSearch, AppliesOnlyWhereClassesAndTeachersAreFullyBookedAndPeriodsAlik
   }
 }
 
+TEST(TightSearch, OnePeriodTooManyIsFullyBookedOnceAPeriodOfTheOverloadedTeacherInTheFullRoomIsLeftOut) {
+  for (unsigned seed : {3u, 8u}) {
+    SCOPED_TRACE(seed);
+    Result<Problem> p = parseProblem(fullyBookedSchool(6, seed, true).text());
+    ASSERT_TRUE(p) << p.error();
+    Model model = buildModel(*p);
+    ASSERT_FALSE(tightSearchApplies(model));
+    std::vector<int> teacherLoad(p->teachers.size(), 0), roomLoad(p->rooms.size(), 0);
+    for (const ProblemLesson& l : p->lessons) {
+      teacherLoad[l.teacher] += l.hours;
+      roomLoad[p->subjects[l.subject].room] += l.roomPeriods;
+    }
+    std::vector<int> leaveOut(model.parts.size(), 0);
+    for (std::size_t part = 0; part < model.parts.size(); ++part) {
+      const ProblemLesson& l = p->lessons[model.parts[part].lesson];
+      if (teacherLoad[l.teacher] > 30 && roomLoad[p->subjects[l.subject].room] > 30) {
+        leaveOut[part] = 1;
+        break;
+      }
+    }
+    ASSERT_EQ(std::count(leaveOut.begin(), leaveOut.end(), 1), 1);
+    // A period of the overloaded teacher in another room leaves the room one period too full.
+    std::vector<int> wrong(model.parts.size(), 0);
+    for (std::size_t part = 0; part < model.parts.size(); ++part) {
+      const ProblemLesson& l = p->lessons[model.parts[part].lesson];
+      if (teacherLoad[l.teacher] > 30 && roomLoad[p->subjects[l.subject].room] <= 30) {
+        wrong[part] = 1;
+        break;
+      }
+    }
+    EXPECT_FALSE(tightSearchApplies(model, wrong));
+    ASSERT_TRUE(tightSearchApplies(model, leaveOut));
+
+    Monitor monitor("", 60, nullptr);
+    TightResult r = tightSearch(model, {}, monitor, defaultTunables(), 1, leaveOut);
+    EXPECT_EQ(r.roomClashes, 0);
+    std::vector<ResultPlacement> placements = toPlacements(model, r.blocks);
+    std::vector<std::string> broken = naiveCheck(*p, placements);
+    EXPECT_TRUE(broken.empty()) << broken.front();
+    int placed = 0, inRoom = 0;
+    for (const ResultPlacement& g : placements) {
+      placed += static_cast<int>(g.length);
+      inRoom += g.room ? static_cast<int>(g.length) : 0;
+    }
+    EXPECT_EQ(placed, 6 * 30 - 1);  // the moved period keeps the total; one is left out
+    EXPECT_EQ(inRoom, placed);
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::solver
