@@ -99,7 +99,10 @@ export interface VirtualRowsProps {
   rowKey(index: number): string;
   /** The <tr> of a row; it should carry `data-key` and `aria-rowindex` (see rowAttributes). */
   renderRow(index: number): ReactNode;
-  /** Rows drawn beyond each edge of the view. */
+  /**
+   * Rows drawn beyond each edge of the view. Two by default: every drawn row takes part in the
+   * table's layout on each scrolled frame, and with five a long table scrolled at fewer frames a second.
+   */
   overscan?: number;
 }
 
@@ -118,7 +121,7 @@ export function rowAttributes(index: number, key: string) {
  * typed in it is not lost), and so do its two neighbours, so that Tab and Shift+Tab always
  * find the next field before the frame has scrolled to it.
  */
-export function VirtualRows({ frame, count, rowHeight, columns, rowKey, renderRow, overscan = 5 }: VirtualRowsProps) {
+export function VirtualRows({ frame, count, rowHeight, columns, rowKey, renderRow, overscan = 2 }: VirtualRowsProps) {
   const focusedKey = useFocusedRow(frame);
   let focused = -1;
   if (focusedKey !== null) {
