@@ -427,7 +427,7 @@ bool worthBuilding(const Model& model, const Tunables& tunables, std::int64_t li
 CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& heuristicBlocks, const Tunables& tunables,
                       Monitor& monitor) {
   std::vector<Block> start = heuristicBlocks;
-  bool completed = false;  // `start` is the direct call's timetable, better than the heuristic's
+  bool completed = false;  // `start` is a timetable of this phase's, better than the heuristic's
   auto answer = [&](CpsatOutcome out) {
     if (completed && !out.improved) {
       out.improved = true;
@@ -453,15 +453,22 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& heuristicBlo
   // Short by a count: with the periods to leave out chosen, the hard rules alone, asked
   // directly, often place everything else, every room period in its room.
   if (bound.total > 0 && (heuristic.unplaced > bound.total || heuristic.outside > 0) && !monitor.shouldStop()) {
+    std::optional<TightResult> closest;  // the fully booked search's best where it came short
+    bool tightTried = false;              // once: any of the choices makes the school fully booked alike
     for (const std::vector<int>& leaveOut : leaveOutChoices(model, bound, kLeaveOutTries)) {
       if (monitor.shouldStop()) break;
       monitor.cpsat(0);
       std::optional<std::vector<Block>> rest;
       // With those periods out, a school that was one period too full is fully booked, and
       // the fully booked search mostly places the rest at once where the formula stalls.
-      if (tightSearchApplies(model, leaveOut)) {
+      if (!tightTried && tightSearchApplies(model, leaveOut)) {
+        tightTried = true;
         TightResult tight = tightSearch(model, start, monitor, tunables, static_cast<std::uint64_t>(model.problem->seed), leaveOut);
-        if (tight.roomClashes == 0) rest = std::move(tight.blocks);
+        if (tight.roomClashes == 0) {
+          rest = std::move(tight.blocks);
+        } else if (tight.roomClashes > 0 && (!closest || tight.roomClashes < closest->roomClashes)) {
+          closest = std::move(tight);
+        }
       }
       if (!rest && !monitor.shouldStop()) {
         rest = completeInRooms(model, start, monitor, tunables.proofConflicts / kLeaveOutTries, leaveOut);
@@ -472,7 +479,20 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& heuristicBlo
       heuristic = softProfile(model, start);
       monitor.setBestUnplaced(heuristic.unplaced);
       monitor.setBestOutside(heuristic.outside);
+      closest.reset();
       break;
+    }
+    // Nothing placed everything else in its room: the search's few periods outside their room
+    // still beat the heuristic's many, with only the periods left out unplaced.
+    if (closest) {
+      const SoftProfile near = softProfile(model, closest->blocks);
+      if (near.unplaced <= heuristic.unplaced && near.outside < heuristic.outside) {
+        start = std::move(closest->blocks);
+        completed = true;
+        heuristic = near;
+        monitor.setBestUnplaced(heuristic.unplaced);
+        monitor.setBestOutside(heuristic.outside);
+      }
     }
   }
   if (monitor.shouldStop()) {
