@@ -79,7 +79,8 @@ export async function answerFileDialog(app, title, filePath, { save = false } = 
   for (let attempt = 0; attempt < 6 && windowId(`^${title}$`) !== ''; attempt += 1) {
     execFileSync('xdotool', ['key', '--window', id, 'Return']);
     try {
-      await app.waitFor(() => windowId(`^${title}$`) === '', 'ainda aberto', { timeout: 3000 });
+      // A wait that is expected to run out now and then: no failure picture for it.
+      await app.waitFor(() => windowId(`^${title}$`) === '', 'ainda aberto', { timeout: 3000, picture: false });
     } catch {
       // still open: the Return went to the completion; look again
     }

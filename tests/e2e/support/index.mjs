@@ -43,7 +43,8 @@
 //   app.describe(element)               { role, name, tag } of an element
 //   app.waitForText(text) / app.waitForGone(target or text)
 //   app.waitFor(check, message)         polls async check() until it returns a truthy value,
-//                                       which it returns
+//                                       which it returns ({ timeout, picture: false } for a
+//                                       wait expected to run out, without a failure picture)
 //   app.text() / app.textOf(element)    the text shown in the window / in an element, white space
 //                                       folded (WebDriver's own getText can miss text in
 //                                       transformed or fading parts of this page)
@@ -319,7 +320,7 @@ class Session {
     });
   }
 
-  async waitFor(check, message, { timeout = WAIT } = {}) {
+  async waitFor(check, message, { timeout = WAIT, picture = true } = {}) {
     const deadline = Date.now() + timeout;
     for (;;) {
       try {
@@ -329,7 +330,7 @@ class Session {
         if (!transient(error)) throw error;
       }
       if (Date.now() > deadline) {
-        await this.failurePicture();
+        if (picture) await this.failurePicture();
         assert.fail(typeof message === 'function' ? message() : message);
       }
       await sleep(POLL);
