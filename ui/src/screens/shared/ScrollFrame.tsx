@@ -2,7 +2,8 @@
 // at the top and, with `stickyFirstColumn`, the first column at the left. Its height follows
 // the window (see frameHeight.ts) and is recomputed whenever the window or the area around
 // it changes size. It takes keyboard focus (a coloured ring shows it) so that the arrow keys
-// and Page Up/Down scroll it.
+// and Page Up/Down scroll it. Its border and rounded corners are drawn around the scrolling
+// box rather than by it (see shared.module.css), in the colour of what lies around the frame.
 //
 // Props: `label` (the table's name for screen readers, e.g. "Turmas"), `stickyFirstColumn`,
 // `minWidth` (of the table inside, in px), `empty` (shown instead of the children when set),
@@ -13,7 +14,7 @@
 //   <ScrollFrame label="Professores" stickyFirstColumn>
 //     <DataTable head={…}>{rows}</DataTable>
 //   </ScrollFrame>
-import { useCallback, useLayoutEffect, useRef, useState, type ReactNode, type Ref } from 'react';
+import { useLayoutEffect, useRef, useState, type ReactNode, type Ref } from 'react';
 import { frameHeight, pageTop } from './frameHeight';
 import classes from './shared.module.css';
 
@@ -39,24 +40,20 @@ export function ScrollFrame({
   shrink,
   children,
 }: ScrollFrameProps) {
-  const own = useRef<HTMLDivElement | null>(null);
+  const box = useRef<HTMLDivElement | null>(null);
   const [height, setHeight] = useState<number>(fixedHeight ?? 400);
 
-  const setRefs = useCallback(
-    (node: HTMLDivElement | null) => {
-      own.current = node;
-      if (typeof viewportRef === 'function') viewportRef(node);
-      else if (viewportRef) (viewportRef as { current: HTMLDivElement | null }).current = node;
-    },
-    [viewportRef],
-  );
+  useLayoutEffect(() => {
+    const node = box.current;
+    if (node) node.style.setProperty('--frame-surround', surroundColour(node));
+  }, []);
 
   useLayoutEffect(() => {
     if (fixedHeight !== undefined) {
       setHeight(fixedHeight);
       return;
     }
-    const node = own.current;
+    const node = box.current;
     if (!node) return;
     const measure = () => setHeight(frameHeight(window.innerHeight, pageTop(node)));
     measure();
@@ -73,20 +70,35 @@ export function ScrollFrame({
   }, [fixedHeight]);
 
   return (
-    <div
-      ref={setRefs}
-      role="region"
-      aria-label={label}
-      tabIndex={0}
-      className={classes.scrollFrame}
-      data-sticky-first={stickyFirstColumn ? 'true' : undefined}
-      style={empty || shrink ? { maxHeight: height } : { height }}
-    >
-      {empty ? (
-        <div className={classes.frameEmpty}>{empty}</div>
-      ) : (
-        <div style={minWidth ? { minWidth } : undefined}>{children}</div>
-      )}
+    <div ref={box} className={classes.frameBox} style={empty || shrink ? { maxHeight: height } : { height }}>
+      <div
+        ref={viewportRef}
+        role="region"
+        aria-label={label}
+        tabIndex={0}
+        className={classes.scrollFrame}
+        data-sticky-first={stickyFirstColumn ? 'true' : undefined}
+      >
+        {empty ? (
+          <div className={classes.frameEmpty}>{empty}</div>
+        ) : (
+          <div style={minWidth ? { minWidth } : undefined}>{children}</div>
+        )}
+      </div>
+      {CORNERS.map((corner) => (
+        <span key={corner} className={classes.frameCorner} data-corner={corner} aria-hidden="true" />
+      ))}
     </div>
   );
+}
+
+const CORNERS = ['top-left', 'top-right', 'bottom-left', 'bottom-right'] as const;
+
+/** The background colour the frame stands on: that of its nearest ancestor that has one. */
+function surroundColour(node: HTMLElement): string {
+  for (let element = node.parentElement; element; element = element.parentElement) {
+    const colour = getComputedStyle(element).backgroundColor;
+    if (colour && colour !== 'transparent' && !/^rgba\(.*,\s*0\)$/.test(colour)) return colour;
+  }
+  return getComputedStyle(document.body).backgroundColor || '#fff';
 }
