@@ -41,8 +41,10 @@ async function timed(body, args = null) {
 }
 
 // Sets an input's text as typing would (React reads the native value setter).
+// A long table's field is a plain box until focused; once focused it is the input.
 const FIND_INPUT = `
   const findInput = (name) => document.querySelector('input[aria-label="' + name + '"]') ??
+    document.querySelector('[role="textbox"][aria-label="' + name + '"]') ??
     [...document.querySelectorAll('label')].find((l) => l.textContent.trim() === name)?.control;`;
 const TYPE_INTO = `${FIND_INPUT}
   const input = findInput(args.label);
@@ -114,7 +116,7 @@ describe('ecrãs de dados: tempos na janela', () => {
     await goTo(app, 'Professores');
     const teacherRuns = [];
     const label = await app.driver.executeScript(
-      `return document.querySelector('input[aria-label^="Máx./semana de "]').getAttribute('aria-label');`,
+      `return document.querySelector('[aria-label^="Máx./semana de "]').getAttribute('aria-label');`,
     );
     for (let i = 0; i < 5; i += 1) teacherRuns.push((await typeAndCommit(label, [String(20 + i)])).commit);
     record('gravar um campo (máx./semana de um professor, com as cargas)', teacherRuns, '< 16 ms');
@@ -145,7 +147,7 @@ describe('ecrãs de dados: tempos na janela', () => {
     const runs = [];
     for (let i = 0; i < 5; i += 1) {
       // The picker becomes a real list when pressed.
-      await app.driver.executeScript(`const input = document.querySelectorAll('input[aria-label^="Professor de "]')[arguments[0]];
+      await app.driver.executeScript(`const input = document.querySelectorAll('[aria-label^="Professor de "]')[arguments[0]];
         input.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true }));`, i);
       await app.waitFor(async () => (await app.findAll(byRole('option'))).length > 5, 'a lista de professores não abriu');
       runs.push(

@@ -8,7 +8,7 @@ import { spawnSync } from 'node:child_process';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { button, control, enter, field, goTo, navCount, openFixture, pick, waitForQuestion } from './data-screens-helpers.mjs';
-import { byRole, env, openApp } from './support/index.mjs';
+import { byRole, env, Key, openApp } from './support/index.mjs';
 
 let app;
 let schoolFile;
@@ -131,6 +131,26 @@ describe('os ecrãs Turmas, Professores e Atribuições até «Tudo certo»', ()
     await enter(app, field('Ajuste de FIL na turma 7.ª A'), '0', { expect: '0' });
     // ...until its "Ajuste" makes it worth nothing.
     await app.find(button('Sem professor: 0'));
+
+    // The row's fields are plain boxes until reached: Tab goes on from the override to the
+    // teacher's list, and Shift+Tab comes back to the override's field with its text selected.
+    const override = 'Ajuste de FIL na turma 7.ª A';
+    const teacher = 'Professor de FIL na turma 7.ª A';
+    await app.click(field(override));
+    await app.waitFor(async () => (await app.focused())?.tag === 'input', `«${override}» não ficou um campo com o foco`);
+    await app.press(Key.TAB);
+    await app.waitFor(async () => (await app.focused())?.name === teacher, `o Tab não chegou a «${teacher}»`);
+    await app.driver.actions().keyDown(Key.SHIFT).sendKeys(Key.TAB).keyUp(Key.SHIFT).perform();
+    await app.waitFor(async () => {
+      const now = await app.focused();
+      return now?.name === override && now.tag === 'input';
+    }, `o Shift+Tab não voltou a «${override}»`);
+    assert.deepEqual(
+      await app.driver.executeScript('const f = document.activeElement; return [f.value, f.selectionStart, f.selectionEnd];'),
+      ['0', 0, 1],
+    );
+    await app.press(Key.ESCAPE);
+    await app.waitFor(async () => (await app.shownValue(field(override))) === '0', `«${override}» não mostra 0`);
     await app.screenshot('dados-walk-atribuicoes');
   });
 
@@ -158,7 +178,7 @@ describe('os ecrãs Turmas, Professores e Atribuições até «Tudo certo»', ()
       }
       return null;
     }, `«${name}» não apareceu`);
-    assert.equal(await input.getAttribute('value'), 'AN — Ana Macuácua');
+    assert.equal(await app.shownValue(input), 'AN — Ana Macuácua');
   });
 
   it('mostra «Tudo certo», grava, e o quorvel-cli aceita o ficheiro', async () => {

@@ -109,12 +109,18 @@ export async function pick(app, name, label, options) {
   await app.waitForGone(byRole('listbox'));
 }
 
-/** Types into a commit-on-leave field and leaves it with Enter. */
+/**
+ * Types into a commit-on-leave field and leaves it with Enter. A long table's field turns back
+ * into a plain box when left, so the shown text is read from the field found again.
+ */
 export async function enter(app, target, text, { expect } = {}) {
   const element = await app.type(target, text, { expect: null });
   await element.sendKeys('\uE007'); // Enter
   if (expect !== undefined) {
-    await app.waitFor(async () => (await element.getAttribute('value')) === expect, `o campo não ficou com «${expect}»`);
+    await app.waitFor(
+      async () => (await app.shownValue((await app.connected(element)) ? element : target)) === expect,
+      `o campo não ficou com «${expect}»`,
+    );
   }
   return element;
 }

@@ -232,8 +232,11 @@ class Session {
   }
 
   async type(target, text, { expect = text, timeout = WAIT } = {}) {
-    const element = await this.clickable(target, { timeout });
-    await element.click();
+    const clicked = await this.clickable(target, { timeout });
+    await clicked.click();
+    // A long table's field is a plain box that gives way to the real input when clicked: the
+    // text goes to what took the focus.
+    const element = (await this.connected(clicked)) ? clicked : await this.driver.switchTo().activeElement();
     // WebKitWebDriver holds a modifier until the end of one request, so selecting, erasing and
     // typing are three requests.
     await element.sendKeys(Key.CONTROL, 'a');
@@ -357,6 +360,25 @@ class Session {
         await ended;
       }
     }
+  }
+
+  /** Whether a found element is still in the page (not replaced by a new render). */
+  async connected(element) {
+    try {
+      return await this.driver.executeScript('return arguments[0].isConnected;', element);
+    } catch (error) {
+      if (error?.name === 'StaleElementReferenceError') return false;
+      throw error;
+    }
+  }
+
+  /** The text a field shows: an input's value, or the text of a box drawn in its place. */
+  async shownValue(target) {
+    const element = target instanceof WebElement ? target : await this.find(target);
+    return this.driver.executeScript(
+      'const el = arguments[0]; return el.localName === "input" || el.localName === "textarea" ? el.value : el.textContent;',
+      element,
+    );
   }
 
   async clickable(target, { timeout = WAIT } = {}) {

@@ -334,12 +334,11 @@ export function AssignmentsScreen(_: ScreenProps) {
           viewportRef={setFrame}
           empty={rows.length === 0 ? 'Sem atribuições. Crie turmas e preencha o plano de estudos.' : undefined}
         >
-          <DataTable columns={COLUMNS} fixed rowCount={rows.length}>
+          <DataTable columns={COLUMNS} rowHeight={ROW_HEIGHT} rowCount={rows.length}>
             <VirtualRows
               frame={frame}
               count={rows.length}
               rowHeight={ROW_HEIGHT}
-              columns={COLUMNS.length}
               rowKey={(i) => rows[i].lesson.id}
               renderRow={(i) => {
                 const row = rows[i];

@@ -104,8 +104,11 @@ describe('the long teachers table', () => {
 
   it('keeps the row being typed in, and its neighbours, drawn while scrolled away, and commits it when left', () => {
     const { store, scrollTo } = openScreen(school(300));
-    const name = codeField('T002')!;
-    act(() => name.focus());
+    act(() => codeField('T002')!.focus());
+    // The row's plain box gave way to the real field, which has the focus.
+    const name = document.activeElement as HTMLInputElement;
+    expect(name).toBe(codeField('T002'));
+    expect(name.localName).toBe('input');
     fireEvent.change(name, { target: { value: 'Paula Chiziane' } });
     scrollTo(250 * 45);
     expect(codeField('T150')).toBeNull();

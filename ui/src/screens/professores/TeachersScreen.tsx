@@ -217,12 +217,11 @@ export function TeachersScreen(_: ScreenProps) {
         viewportRef={setFrame}
         empty={teachers.length === 0 ? 'Ainda não há professores.' : undefined}
       >
-        <DataTable columns={tableColumns} fixed rowCount={teachers.length}>
+        <DataTable columns={tableColumns} rowHeight={ROW_HEIGHT} rowCount={teachers.length}>
           <VirtualRows
             frame={frame}
             count={teachers.length}
             rowHeight={ROW_HEIGHT}
-            columns={tableColumns.length}
             rowKey={(i) => teachers[i].id}
             renderRow={(i) => {
               const t = teachers[i];

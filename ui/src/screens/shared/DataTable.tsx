@@ -4,10 +4,17 @@
 //
 // Props: `columns` (header cells: `label`, optional `tooltip` shown on the header, `width`
 // in px, `align`), `label` (the table's accessible name; defaults to none when the frame
-// names it), `bordered` (column borders, as the plan grid has), `fixed` (the columns keep
-// their widths whatever the rows hold, as a table that draws only some of its rows needs),
-// `rowCount` (all the rows, for screen readers, when only some are drawn), `children` (the
-// <tr> rows).
+// names it), `bordered` (column borders, as the plan grid has), `rowHeight` (a long table
+// whose rows VirtualRows draws: see below), `rowCount` (all the rows, for screen readers, when
+// only some are drawn), `children` (the <tr> rows).
+//
+// A long table (`rowHeight` set) is laid out as a grid rather than by the table algorithm: its
+// columns take their widths (shared out in proportion when the frame is wider), the header row
+// stays at the top as one piece, and each drawn row is placed at its own index, all rows the same
+// height. A row that comes into view or leaves it then lays out and paints only itself; with
+// rows in the table's flow, every row added or taken away while scrolling moved the others and
+// the browser painted the whole view again, frame after frame. The elements keep their table
+// roles.
 //
 //   <DataTable columns={[{ label: 'Código', width: 110 }, { label: 'Nome' }]}>
 //     {subjects.map((s) => <tr key={s.id}>…</tr>)}
@@ -16,7 +23,8 @@
 // VirtualRows draws only the rows in sight of the scroll frame (see its comment).
 import { Tooltip } from '@mantine/core';
 import { defaultRangeExtractor, useVirtualizer, type Range } from '@tanstack/react-virtual';
-import { Fragment, useCallback, useEffect, useState, type CSSProperties, type ReactNode } from 'react';
+import { Fragment, useCallback, useEffect, useMemo, useState, type CSSProperties, type ReactNode } from 'react';
+import { CellBoxes } from './PlainInput';
 import classes from './shared.module.css';
 
 export interface ColumnHead {
@@ -33,7 +41,8 @@ export interface DataTableProps {
   columns: ColumnHead[];
   label?: string;
   bordered?: boolean;
-  fixed?: boolean;
+  /** Height in px of every row of a long table drawn by VirtualRows. */
+  rowHeight?: number;
   rowCount?: number;
   /** Rows under the body: the plan grid's totals. */
   foot?: ReactNode;
@@ -41,18 +50,25 @@ export interface DataTableProps {
   style?: CSSProperties;
 }
 
-export function DataTable({ columns, label, bordered, fixed, rowCount, foot, children, style }: DataTableProps) {
+export function DataTable({ columns, label, bordered, rowHeight, rowCount, foot, children, style }: DataTableProps) {
+  const grid = rowHeight !== undefined;
+  const layout = useMemo(
+    () => (grid ? ({ '--table-columns': gridColumns(columns), '--row-height': `${rowHeight}px` } as CSSProperties) : undefined),
+    [grid, columns, rowHeight],
+  );
   return (
     <table
       className={classes.table}
       data-bordered={bordered ? 'true' : undefined}
-      data-fixed={fixed ? 'true' : undefined}
+      data-grid={grid ? 'true' : undefined}
+      // Laid out as a grid, the table and its parts state their roles themselves.
+      role={grid ? 'table' : undefined}
       aria-label={label}
       aria-rowcount={rowCount === undefined ? undefined : rowCount + 1}
-      style={style}
+      style={layout && style ? { ...layout, ...style } : (layout ?? style)}
     >
-      <thead>
-        <tr>
+      <thead role={grid ? 'rowgroup' : undefined}>
+        <tr role={grid ? 'row' : undefined}>
           {columns.map((column, index) => {
             const text = (
               <span className={column.tooltip ? classes.withTooltip : undefined}>{column.label}</span>
@@ -61,8 +77,9 @@ export function DataTable({ columns, label, bordered, fixed, rowCount, foot, chi
               <th
                 key={column.key ?? (typeof column.label === 'string' ? column.label : index)}
                 scope="col"
+                role={grid ? 'columnheader' : undefined}
                 aria-label={column.name}
-                style={{ width: column.width, minWidth: column.width, textAlign: column.align ?? 'left' }}
+                style={grid ? ALIGN[column.align ?? 'left'] : { width: column.width, minWidth: column.width, textAlign: column.align ?? 'left' }}
               >
                 {column.tooltip ? (
                   <Tooltip label={column.tooltip} multiline maw={320} openDelay={300} withinPortal>
@@ -76,10 +93,31 @@ export function DataTable({ columns, label, bordered, fixed, rowCount, foot, chi
           })}
         </tr>
       </thead>
-      <tbody>{children}</tbody>
+      <tbody role={grid ? 'rowgroup' : undefined}>{children}</tbody>
       {foot ? <tfoot>{foot}</tfoot> : null}
     </table>
   );
+}
+
+const ALIGN = {
+  left: { textAlign: 'left' },
+  center: { textAlign: 'center' },
+  right: { textAlign: 'right' },
+} as const satisfies Record<string, CSSProperties>;
+
+/**
+ * The grid's columns: as a table of fixed layout shares them out, a column with a width takes it
+ * and a wider frame is shared among the columns without one or, when all have one, in
+ * proportion to their widths.
+ */
+export function gridColumns(columns: ColumnHead[]): string {
+  const free = columns.some((column) => column.width === undefined);
+  return columns
+    .map((column) => {
+      if (column.width === undefined) return 'minmax(0, 1fr)';
+      return free ? `${column.width}px` : `minmax(${column.width}px, ${column.width}fr)`;
+    })
+    .join(' ');
 }
 
 /** A muted "—" for cells that have nothing to edit. */
@@ -91,10 +129,8 @@ export interface VirtualRowsProps {
   /** The scroll frame (ScrollFrame's `viewportRef`); nothing is drawn until it is known. */
   frame: HTMLElement | null;
   count: number;
-  /** Height of a row in px, as the CSS draws it. */
+  /** Height of a row in px: the DataTable's `rowHeight`. */
   rowHeight: number;
-  /** Number of columns, for the spacer rows. */
-  columns: number;
   /** A stable key per row (the record's id); the row's <tr> carries it as `data-key`. */
   rowKey(index: number): string;
   /** The <tr> of a row; it should carry `data-key` and `aria-rowindex` (see rowAttributes). */
@@ -108,20 +144,28 @@ export interface VirtualRowsProps {
 
 /**
  * What the <tr> of a drawn row carries: its key, its place for screen readers (the header is
- * row 1) and its stripe, which follows its place in the whole list rather than among the rows drawn.
+ * row 1), its stripe, which follows its place in the whole list rather than among the rows
+ * drawn, and its place in the grid (`--row-index`, see DataTable).
  */
 export function rowAttributes(index: number, key: string) {
-  return { 'data-key': key, 'aria-rowindex': index + 2, 'data-stripe': index % 2 === 1 ? 'tinted' : 'plain' };
+  return {
+    'data-key': key,
+    role: 'row',
+    'aria-rowindex': index + 2,
+    'data-stripe': index % 2 === 1 ? 'tinted' : 'plain',
+    style: { '--row-index': index } as CSSProperties,
+  };
 }
 
 /**
- * The rows of a long table that are in sight of its scroll frame, between two empty rows that
- * stand for the others, so that the scroll bar and the sticky header behave as with all of
- * them. The row that holds the keyboard focus stays drawn even when scrolled away (what is
+ * The rows of a long table (a DataTable with `rowHeight`) that are in sight of its scroll
+ * frame. The row that holds the keyboard focus stays drawn even when scrolled away (what is
  * typed in it is not lost), and so do its two neighbours, so that Tab and Shift+Tab always
- * find the next field before the frame has scrolled to it.
+ * find the next field before the frame has scrolled to it. The rows' fields and pickers are
+ * plain boxes until focused (CellBoxes, see PlainInput): rows come and go with every scrolled
+ * frame, and a row of real inputs costs the browser several times a row of text.
  */
-export function VirtualRows({ frame, count, rowHeight, columns, rowKey, renderRow, overscan = 2 }: VirtualRowsProps) {
+export function VirtualRows({ frame, count, rowHeight, rowKey, renderRow, overscan = 2 }: VirtualRowsProps) {
   const focusedKey = useFocusedRow(frame);
   let focused = -1;
   if (focusedKey !== null) {
@@ -150,23 +194,15 @@ export function VirtualRows({ frame, count, rowHeight, columns, rowKey, renderRo
     rangeExtractor,
   });
 
-  const rows: ReactNode[] = [];
-  let end = 0;
-  for (const item of virtualizer.getVirtualItems()) {
-    if (item.start > end) rows.push(<Spacer key={rows.length === 0 ? 'before' : `gap-${item.index}`} height={item.start - end} columns={columns} />);
-    rows.push(<Fragment key={item.key as string}>{renderRow(item.index)}</Fragment>);
-    end = item.end;
-  }
-  const total = virtualizer.getTotalSize();
-  if (total > end) rows.push(<Spacer key="after" height={total - end} columns={columns} />);
-  return <>{rows}</>;
-}
-
-function Spacer({ height, columns }: { height: number; columns: number }) {
+  // The rows are placed by their index (see DataTable); one empty row gives the body the
+  // height of them all, so that the scroll bar and the sticky header behave as with all of them.
   return (
-    <tr aria-hidden="true" className={classes.spacer}>
-      <td colSpan={columns} style={{ height }} />
-    </tr>
+    <CellBoxes.Provider value={true}>
+      <tr aria-hidden="true" className={classes.sizer} style={{ height: virtualizer.getTotalSize() }} />
+      {virtualizer.getVirtualItems().map((item) => (
+        <Fragment key={item.key as string}>{renderRow(item.index)}</Fragment>
+      ))}
+    </CellBoxes.Provider>
   );
 }
 

@@ -9,10 +9,31 @@
 // field; the border turns red), `centred` (digits in the middle, as in the plan grid),
 // `leftSection` and `rightSection` (decorations that let the pointer through to the input).
 //
+// Inside a long table's drawn rows (`CellBoxes`, set by VirtualRows) a field is drawn as a
+// plain box with its text until it takes the focus (Tab, Shift+Tab or a click), and only then
+// becomes the real <input>, focused, with its text selected as Tab selects it or the caret where
+// the click fell; it turns back into the box when left. The browser lays out and paints an
+// <input> as a small document of its own, and a table that adds a dozen rows to every scrolled
+// frame cannot afford several of them per row. The box has the field's look, name and text.
+//
 // `plainProps(props)` tells whether a set of Mantine TextInput props can be drawn this way.
 import { Input } from '@mantine/core';
-import { useId, type CSSProperties, type InputHTMLAttributes, type ReactNode } from 'react';
+import {
+  createContext,
+  useContext,
+  useId,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type CSSProperties,
+  type InputHTMLAttributes,
+  type MouseEvent,
+  type ReactNode,
+} from 'react';
 import fields from './fields.module.css';
+
+/** True inside the drawn rows of a long table: fields are boxes until focused. */
+export const CellBoxes = createContext(false);
 
 const classes = Input.classes;
 
@@ -42,6 +63,7 @@ export function PlainInput({
   ...input
 }: PlainInputProps) {
   const id = useId();
+  const boxed = useContext(CellBoxes) && !input.disabled && !input.readOnly;
   const message = error !== undefined && error !== null && error !== false && error !== '';
   const errorId = `${id}-error`;
   const messageLine = message ? (
@@ -60,6 +82,18 @@ export function PlainInput({
     'aria-describedby': message ? errorId : input['aria-describedby'],
   };
   if (!leftSection && !rightSection) {
+    if (boxed) {
+      return (
+        <BoxedInput
+          input={{ ...input, ...invalid }}
+          className={`${fields.bareInput} ${className ?? ''}`}
+          size={size}
+          centred={centred}
+          style={width !== undefined ? { width, ...style } : style}
+          message={messageLine}
+        />
+      );
+    }
     // The input stays the same element when the message comes and goes (it keeps the focus).
     return (
       <>
@@ -122,6 +156,88 @@ export function PlainInput({
       {messageLine}
     </div>
   );
+}
+
+interface BoxedInputProps {
+  input: InputHTMLAttributes<HTMLInputElement> & Record<string, unknown>;
+  className: string;
+  size: PlainSize;
+  centred?: boolean;
+  style?: CSSProperties;
+  message: ReactNode;
+}
+
+function BoxedInput({ input, className, size, centred, style, message }: BoxedInputProps) {
+  const [active, setActive] = useState(false);
+  // Where a click put the caret, in characters; null when the focus came from the keyboard.
+  const caret = useRef<number | null>(null);
+  const field = useRef<HTMLInputElement | null>(null);
+  useLayoutEffect(() => {
+    const element = field.current;
+    if (!active || !element) return;
+    element.focus();
+    const at = caret.current;
+    caret.current = null;
+    if (at === null) element.select();
+    else element.setSelectionRange(at, at);
+  }, [active]);
+
+  if (active) {
+    return (
+      <>
+        <input
+          {...input}
+          ref={field}
+          className={className}
+          data-size={size}
+          data-centred={centred || undefined}
+          style={style}
+          onBlur={(event) => {
+            input.onBlur?.(event);
+            setActive(false);
+          }}
+        />
+        {message}
+      </>
+    );
+  }
+  const text = input.value === undefined || input.value === null ? '' : String(input.value);
+  const passed: Record<string, unknown> = {};
+  for (const key of Object.keys(input)) if (key.startsWith('data-') || key.startsWith('aria-')) passed[key] = input[key];
+  return (
+    <>
+      <div
+        {...passed}
+        id={input.id}
+        role="textbox"
+        tabIndex={input.tabIndex ?? 0}
+        title={input.title}
+        className={`${className} ${fields.box}`}
+        data-size={size}
+        data-centred={centred || undefined}
+        style={style}
+        onMouseDown={(event) => {
+          if (event.button === 0) caret.current = offsetAt(event);
+        }}
+        onFocus={() => setActive(true)}
+      >
+        <span className={fields.boxText} data-placeholder={input.placeholder}>
+          {text}
+        </span>
+      </div>
+      {message}
+    </>
+  );
+}
+
+/** The character of the box's text under the pointer (its end when past it). */
+function offsetAt(event: MouseEvent<HTMLElement>): number | null {
+  const text = event.currentTarget.textContent ?? '';
+  const range = document.caretRangeFromPoint?.(event.clientX, event.clientY);
+  if (!range || range.startContainer.nodeType !== Node.TEXT_NODE || !event.currentTarget.contains(range.startContainer)) {
+    return text.length;
+  }
+  return Math.min(range.startOffset, text.length);
 }
 
 // Props of a TextInput that the plain field draws the same way. Anything else (a label, a

@@ -4,7 +4,8 @@
 // own components, without their machinery (the text and number fields do the same by
 // themselves, see PlainInput):
 //
-//   CellPicker  the chosen entry in a box (one <input>, its chevron drawn by the style sheet),
+//   CellPicker  the chosen entry in a box (one <input>, its chevron drawn by the style sheet;
+//               in a long table's drawn rows a plain element, see PlainInput's CellBoxes),
 //               which becomes the real list (Picker) only when the user presses or focuses it;
 //               its entries are asked for only then, so a row need not redraw when the
 //               entries change but its own label does not;
@@ -13,9 +14,10 @@
 //
 //   <CellPicker aria-label="Turno de 7.ª A" data={shifts} value={c.shiftId} onChange={…} />
 import { Badge, Button, UnstyledButton, useMantineTheme, type MantineTheme } from '@mantine/core';
-import { useId, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { useContext, useId, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import fields from './fields.module.css';
 import { Picker, type PickerOption } from './Picker';
-import { PlainInput, type PlainSize } from './PlainInput';
+import { CellBoxes, PlainInput, type PlainSize } from './PlainInput';
 import classes from './shared.module.css';
 
 export type CellSize = PlainSize;
@@ -42,6 +44,7 @@ export interface CellPickerProps {
 export function CellPicker({ data, shown, size = 'sm', width, style, ...props }: CellPickerProps) {
   const [active, setActive] = useState<null | 'mouse' | 'keyboard'>(null);
   const id = useId();
+  const boxed = useContext(CellBoxes);
   // After a choice the list gives way to the box at once (closing and redrawing a list of a
   // few hundred entries costs more than the choice itself), and the box keeps the focus.
   const refocus = useRef(false);
@@ -74,6 +77,44 @@ export function CellPicker({ data, shown, size = 'sm', width, style, ...props }:
     );
   }
   const label = shown ?? entries().find((option) => option.value === props.value)?.label ?? '';
+  const press = (event: { button: number; preventDefault(): void }) => {
+    if (event.button !== 0) return;
+    event.preventDefault();
+    setActive('mouse');
+  };
+  const focus = () => {
+    if (!quiet.current) setActive((now) => now ?? 'keyboard');
+  };
+  const key = (event: { key: string; preventDefault(): void }) => {
+    // The box that kept the focus after a choice opens the list again as a list would.
+    if (event.key === 'Enter' || event.key === ' ' || event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      event.preventDefault();
+      setActive('mouse');
+    }
+  };
+  if (boxed) {
+    return (
+      <div
+        id={id}
+        // What the read-only input of the box was to assistive technology.
+        role="textbox"
+        aria-readonly="true"
+        aria-label={props['aria-label']}
+        tabIndex={0}
+        title={label || undefined}
+        className={`${fields.bareInput} ${fields.box} ${classes.pickerBox}`}
+        data-size={size}
+        style={width !== undefined ? { width, ...style } : style}
+        onMouseDown={press}
+        onFocus={focus}
+        onKeyDown={key}
+      >
+        <span className={`${fields.boxText} ${classes.pickerText}`} data-placeholder={props.placeholder}>
+          {label}
+        </span>
+      </div>
+    );
+  }
   return (
     <PlainInput
       id={id}
@@ -87,21 +128,9 @@ export function CellPicker({ data, shown, size = 'sm', width, style, ...props }:
       width={width}
       style={style}
       className={classes.pickerBox}
-      onMouseDown={(event) => {
-        if (event.button !== 0) return;
-        event.preventDefault();
-        setActive('mouse');
-      }}
-      onFocus={() => {
-        if (!quiet.current) setActive((now) => now ?? 'keyboard');
-      }}
-      onKeyDown={(event) => {
-        // The box that kept the focus after a choice opens the list again as a list would.
-        if (event.key === 'Enter' || event.key === ' ' || event.key === 'ArrowDown' || event.key === 'ArrowUp') {
-          event.preventDefault();
-          setActive('mouse');
-        }
-      }}
+      onMouseDown={press}
+      onFocus={focus}
+      onKeyDown={key}
     />
   );
 }

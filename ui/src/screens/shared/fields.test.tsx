@@ -11,6 +11,7 @@ import { installBrowserStandIns } from '../../test/render';
 import { ColourField } from './ColourField';
 import { Picker } from './Picker';
 import { PlainCheckbox } from './PlainCheckbox';
+import { CellBoxes } from './PlainInput';
 import { TextField } from './TextField';
 import { WholeNumberField } from './WholeNumberField';
 import { required } from './entries';
@@ -133,6 +134,99 @@ describe.each(NAMINGS)('TextField %s', (_, naming) => {
     expect(commits).toEqual(['Escola B']);
     outside('Escola A');
     expect(input.value).toBe('Escola A');
+  });
+});
+
+// A row of a long table: its fields are plain boxes until focused.
+function renderBoxedRow() {
+  installBrowserStandIns();
+  const name = harness('Ana Macuácua');
+  const hours = harness<number | null>(null);
+  render(
+    <MantineProvider>
+      <CellBoxes.Provider value={true}>
+        <name.Stored>{(value, commit) => <TextField aria-label="Nome" value={value} rule={required} onCommit={commit} />}</name.Stored>
+        <hours.Stored>
+          {(value, commit) => <WholeNumberField aria-label="Ajuste" value={value} allowEmpty placeholder="—" onCommit={commit} />}
+        </hours.Stored>
+      </CellBoxes.Provider>
+      <button type="button">outro</button>
+    </MantineProvider>,
+  );
+  const field = (label: string) => screen.getByRole('textbox', { name: label });
+  return { name, hours, field };
+}
+
+describe('fields in the drawn rows of a long table', () => {
+  it('are boxes with the text and name until focused, then the focused input with the text selected', () => {
+    const { name, field } = renderBoxedRow();
+    expect(document.querySelector('input')).toBeNull();
+    expect(field('Nome').textContent).toBe('Ana Macuácua');
+    expect(field('Ajuste').textContent).toBe('');
+    expect(field('Ajuste').querySelector('[data-placeholder]')?.getAttribute('data-placeholder')).toBe('—');
+
+    act(() => field('Nome').focus());
+    const input = document.activeElement as HTMLInputElement;
+    expect(input.localName).toBe('input');
+    expect(input).toBe(field('Nome'));
+    expect([input.value, input.selectionStart, input.selectionEnd]).toEqual(['Ana Macuácua', 0, 12]);
+    fireEvent.change(input, { target: { value: 'Ana Lopes' } });
+    expect(name.commits).toEqual([]);
+    act(() => input.blur());
+    expect(name.commits).toEqual(['Ana Lopes']);
+    // Left, the field is a box again and shows what was stored.
+    expect(document.querySelector('input')).toBeNull();
+    expect(field('Nome').textContent).toBe('Ana Lopes');
+  });
+
+  it('puts the caret where the click fell in the text', () => {
+    const { field } = renderBoxedRow();
+    const box = field('Nome');
+    const text = box.querySelector('span')!.firstChild!;
+    document.caretRangeFromPoint = () => {
+      const range = document.createRange();
+      range.setStart(text, 4);
+      return range;
+    };
+    try {
+      fireEvent.mouseDown(box, { button: 0, clientX: 40, clientY: 10 });
+      act(() => box.focus());
+      const input = document.activeElement as HTMLInputElement;
+      expect([input.localName, input.selectionStart, input.selectionEnd]).toEqual(['input', 4, 4]);
+    } finally {
+      delete (document as { caretRangeFromPoint?: unknown }).caretRangeFromPoint;
+    }
+  });
+
+  it.each([
+    // what is typed, how the field is left, what is committed, what the box shows after
+    ['3', 'blur', [3], '3'],
+    ['3', 'Enter', [3], '3'],
+    ['3', 'Escape', [], ''],
+    ['abc', 'blur', [], ''],
+  ])('typing %j and leaving with %s commits %j and the box shows %j', (typed, leave, commits, shown) => {
+    const { hours, field } = renderBoxedRow();
+    act(() => field('Ajuste').focus());
+    const input = document.activeElement as HTMLInputElement;
+    fireEvent.change(input, { target: { value: typed } });
+    if (leave !== 'blur') fireEvent.keyDown(input, { key: leave });
+    if (document.activeElement === input) act(() => input.blur());
+    expect(hours.commits).toEqual(commits);
+    expect(field('Ajuste').localName).toBe('div');
+    expect(field('Ajuste').textContent).toBe(shown);
+  });
+
+  it("keep the failing rule's message while focused and bring the stored text back when left", () => {
+    const { name, field } = renderBoxedRow();
+    act(() => field('Nome').focus());
+    const input = document.activeElement as HTMLInputElement;
+    fireEvent.change(input, { target: { value: '' } });
+    expect(document.activeElement).toBe(input);
+    expect(screen.getByText('Obrigatório')).toBeTruthy();
+    act(() => input.blur());
+    expect(name.commits).toEqual([]);
+    expect(screen.queryByText('Obrigatório')).toBeNull();
+    expect(field('Nome').textContent).toBe('Ana Macuácua');
   });
 });
 

@@ -238,12 +238,11 @@ export function ClassesScreen(_: ScreenProps) {
         viewportRef={setFrame}
         empty={ordered.length === 0 ? 'Ainda não há turmas. Clique em "Nova turma".' : undefined}
       >
-        <DataTable columns={tableColumns} fixed rowCount={ordered.length}>
+        <DataTable columns={tableColumns} rowHeight={ROW_HEIGHT} rowCount={ordered.length}>
           <VirtualRows
             frame={frame}
             count={ordered.length}
             rowHeight={ROW_HEIGHT}
-            columns={tableColumns.length}
             rowKey={(i) => ordered[i].id}
             renderRow={(i) => {
               const c = ordered[i];
