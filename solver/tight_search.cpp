@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
 
 #include "solver/heuristic.h"
 
@@ -27,6 +30,18 @@ struct TightSchedule {
 // The temperature is set again every so many steps, from the schedule's progress.
 constexpr std::int64_t kStepsPerTemperature = 1024;
 constexpr int kAcceptTable = 64;
+// Chains each search tries between two looks at the others and at the clock (a few
+// hundredths of a second).
+constexpr std::int64_t kRoundSteps = std::int64_t{1} << 17;
+// Fresh colourings drawn for a search that must start in the other half.
+constexpr int kParityTries = 64;
+
+std::uint64_t mixSeed(std::uint64_t seed, int k) {
+  std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(k);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
 
 class TightSearch {
  public:
@@ -100,31 +115,34 @@ class TightSearch {
     for (int e : rest) insert(e);
   }
 
-  // Each step takes an edge of an over-full room period and another period, and swaps the two periods along the edge's chain when the Metropolis rule accepts the change
-  // in clashes. The temperature falls geometrically over one schedule, then starts again.
-  TightResult anneal(Monitor& monitor, const TightSchedule& schedule) {
+  // Each step takes an edge of an over-full room period and another period, and swaps the
+  // two periods along the edge's chain when the Metropolis rule accepts the change in
+  // clashes. The temperature falls geometrically over one schedule, then starts again.
+  // Runs until no clash is left, the schedule's steps are spent or `until` steps are done
+  // in all, so that a caller can look up between rounds; the search goes on from where it
+  // stopped.
+  void advance(std::int64_t until, const TightSchedule& schedule) {
+    if (best_.empty()) {
+      best_ = colour_;
+      bestCost_ = cost_;
+    }
     const std::int64_t length = std::max<std::int64_t>(kStepsPerTemperature, schedule.coolingSteps);
-    std::vector<int> best = colour_;
-    int bestCost = cost_;
-    double accept[kAcceptTable];
-    std::vector<int> chain, here;
-    std::int64_t step = 0;
-    while (cost_ > 0 && step < schedule.steps) {
-      if (step % kStepsPerTemperature == 0) {
-        if (monitor.shouldStop()) break;
-        const double done = static_cast<double>(step % length) / static_cast<double>(length);
+    until = std::min(until, schedule.steps);
+    while (cost_ > 0 && step_ < until) {
+      if (step_ % kStepsPerTemperature == 0) {
+        const double done = static_cast<double>(step_ % length) / static_cast<double>(length);
         const double temperature = schedule.startTemperature * std::pow(schedule.endTemperature / schedule.startTemperature, done);
-        for (int d = 0; d < kAcceptTable; ++d) accept[d] = std::exp(-d / temperature);
+        for (int d = 0; d < kAcceptTable; ++d) accept_[d] = std::exp(-d / temperature);
       }
-      ++step;
+      ++step_;
       const int cell = clashCells_[rng_.below(static_cast<int>(clashCells_.size()))];
       const int slot = cell % week_, room = cell / week_;
-      here.clear();
+      here_.clear();
       for (int c = 0; c < side_; ++c) {
         const int e = atClass_[at(c, slot)];
-        if (edges_[e].room == room) here.push_back(e);
+        if (edges_[e].room == room) here_.push_back(e);
       }
-      const int e = here[rng_.below(static_cast<int>(here.size()))];
+      const int e = here_[rng_.below(static_cast<int>(here_.size()))];
       int other = -1;
       // Often the other period is one where the room has a place free: the edge then
       // leaves its clash without making one, and only the rest of the chain counts. On H12
@@ -139,25 +157,64 @@ class TightSearch {
         other = rng_.below(week_ - 1);
         if (other >= slot) ++other;
       }
-      const int delta = chainDelta(e, slot, other, chain);
+      const int delta = chainDelta(e, slot, other, chain_);
       if (delta > 0) {
         const double draw = static_cast<double>(rng_.next() >> 11) * 0x1.0p-53;
-        if (draw >= accept[std::min(delta, kAcceptTable - 1)]) continue;
+        if (draw >= accept_[std::min(delta, kAcceptTable - 1)]) continue;
       }
-      swapChain(chain, slot, other);
-      if (cost_ < bestCost) {
-        bestCost = cost_;
-        best = colour_;
-        if (monitor.traces()) {
-          monitor.trace("tight search: " + std::to_string(cost_) + " room clashes at step " + std::to_string(step));
-        }
+      swapChain(chain_, slot, other);
+      if (cost_ < bestCost_) {
+        bestCost_ = cost_;
+        best_ = colour_;
       }
     }
+  }
+
+  bool finished(const TightSchedule& schedule) const { return cost_ == 0 || step_ >= schedule.steps; }
+  int bestCost() const { return best_.empty() ? cost_ : bestCost_; }
+  std::int64_t steps() const { return step_; }
+
+  TightResult result() const {
     TightResult out;
-    out.steps = step;
-    out.roomClashes = bestCost;
-    out.blocks = blocksOf(bestCost == cost_ ? colour_ : best);
+    out.steps = step_;
+    out.roomClashes = bestCost();
+    out.blocks = blocksOf(best_.empty() || bestCost_ == cost_ ? colour_ : best_);
     return out;
+  }
+
+  // The product over the periods of the signs of the class-to-teacher permutations (every
+  // period pairs all classes with all teachers, free edges included). No chain changes it:
+  // swapping two periods along a cycle through k classes turns each of the two
+  // permutations by a cycle of length k, so both signs flip together or neither does. A
+  // search therefore never leaves the half of the colourings it started in.
+  int parity() const {
+    int sign = 1;
+    std::vector<char> seen(static_cast<std::size_t>(side_));
+    for (int s = 0; s < week_; ++s) {
+      std::fill(seen.begin(), seen.end(), 0);
+      for (int c = 0; c < side_; ++c) {
+        int length = 0;
+        for (int v = c; !seen[v]; v = edges_[atClass_[at(v, s)]].teacher) {
+          seen[v] = 1;
+          ++length;
+        }
+        if (length > 0 && length % 2 == 0) sign = -sign;
+      }
+    }
+    return sign;
+  }
+
+  // A fresh colouring along alternating paths, forgetting the present one.
+  void recolour() {
+    std::fill(colour_.begin(), colour_.end(), -1);
+    std::fill(atClass_.begin(), atClass_.end(), -1);
+    std::fill(atTeacher_.begin(), atTeacher_.end(), -1);
+    std::fill(use_.begin(), use_.end(), 0);
+    std::fill(cellPlace_.begin(), cellPlace_.end(), -1);
+    clashCells_.clear();
+    cost_ = 0;
+    best_.clear();
+    colourFrom({});
   }
 
  private:
@@ -317,6 +374,11 @@ class TightSearch {
   std::vector<int> cellPlace_;   // index of a cell in clashCells_, -1 = not there
   std::vector<int> roomDeltaA_, roomDeltaB_, roomStamp_, touched_;  // scratch of chainDelta
   int stamp_ = 0;
+  std::int64_t step_ = 0;      // chains tried so far
+  std::vector<int> best_;      // colouring with the fewest clashes so far; empty before the first step
+  int bestCost_ = 0;
+  double accept_[kAcceptTable] = {};  // Metropolis acceptance per clash added, at the present temperature
+  std::vector<int> chain_, here_;     // scratch of one step
 };
 
 }  // namespace
@@ -365,16 +427,66 @@ bool tightSearchApplies(const Model& m, const std::vector<int>& leaveOut) {
 TightResult tightSearch(const Model& model, const std::vector<Block>& hint, Monitor& monitor, const Tunables& tunables,
                         std::uint64_t seed, const std::vector<int>& leaveOut) {
   if (!tightSearchApplies(model, leaveOut)) return {};
-  TightSearch search(model, seed, leaveOut);
-  search.colourFrom(hint);
-  const std::int64_t edges = search.edgeCount();
+  // Several searches side by side, each from its own colouring; since no chain changes a
+  // colouring's parity, every second one starts in the other half from the first. On a
+  // 15-class school whole minutes of chains in one half found nothing where the other half
+  // completed it. They run in rounds of a fixed number of chains and are compared between
+  // rounds only, so the answer for a seed does not depend on the threads' timing.
+  const int count = std::max(1, tunables.tightSearches);
+  std::vector<std::unique_ptr<TightSearch>> searches;
+  for (int k = 0; k < count; ++k) {
+    auto search = std::make_unique<TightSearch>(model, k == 0 ? seed : mixSeed(seed, k), leaveOut);
+    search->colourFrom(k == 0 ? hint : std::vector<Block>{});
+    if (k % 2 == 1) {
+      const int first = searches[0]->parity();
+      for (int tries = 0; tries < kParityTries && search->parity() == first; ++tries) search->recolour();
+    }
+    searches.push_back(std::move(search));
+  }
+  const std::int64_t edges = searches[0]->edgeCount();
   TightSchedule schedule;
   schedule.steps = edges * tunables.tightStepsPerEdge;
   schedule.coolingSteps = edges * tunables.tightCoolingStepsPerEdge;
   schedule.startTemperature = tunables.tightStartTemperature / 100.0;
   schedule.endTemperature = tunables.tightEndTemperature / 100.0;
   schedule.targetedPerMille = tunables.tightTargetedPerMille;
-  return search.anneal(monitor, schedule);
+
+  const int threads = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(count), std::max(1u, std::thread::hardware_concurrency())));
+  int reported = 1 << 30;
+  const bool hintComplete = searches[0]->bestCost() == 0;  // nothing to search: the hint is kept
+  for (std::int64_t until = kRoundSteps; !hintComplete; until += kRoundSteps) {
+    if (monitor.shouldStop()) break;
+    auto work = [&](int first) {
+      for (int k = first; k < count; k += threads) searches[k]->advance(until, schedule);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(work, t);
+    work(0);
+    for (std::thread& h : helpers) h.join();
+    bool done = true, complete = false;
+    for (int k = 0; k < count; ++k) {
+      const TightSearch& search = *searches[k];
+      done = done && search.finished(schedule);
+      complete = complete || search.bestCost() == 0;
+      if (search.bestCost() < reported) {
+        reported = search.bestCost();
+        if (monitor.traces()) {
+          monitor.trace("tight search " + std::to_string(k) + ": " + std::to_string(reported) + " room clashes at step " +
+                        std::to_string(search.steps()));
+        }
+      }
+    }
+    if (done || complete) break;
+  }
+  int chosen = 0;
+  std::int64_t steps = 0;
+  for (int k = 0; k < count; ++k) {
+    steps += searches[k]->steps();
+    if (searches[k]->bestCost() < searches[chosen]->bestCost()) chosen = k;
+  }
+  TightResult out = searches[chosen]->result();
+  out.steps = steps;
+  return out;
 }
 
 }  // namespace quorvel::solver

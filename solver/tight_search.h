@@ -17,6 +17,13 @@
 // tabu search circled among them. Classes or teachers with a few free periods are padded
 // with free edges, which carry no room and count nothing.
 //
+// No chain changes the product over the periods of the signs of the class-to-teacher
+// permutations, so one search only ever sees the half of the colourings it started in, and
+// a school may have timetables in one half only. Several searches therefore run side by
+// side (one thread each where there are cores), every second one from a colouring of the
+// other half; they meet between rounds of a fixed number of chains, so a seed still gives
+// one answer.
+//
 //   if (tightSearchApplies(model)) {
 //     TightResult r = tightSearch(model, heuristicBlocks, monitor, tunables, seed);
 //     if (r.roomClashes == 0) use(r.blocks);
@@ -44,11 +51,12 @@ struct TightResult {
   // held outside it. Empty when the search does not apply.
   std::vector<Block> blocks;
   int roomClashes = -1;     // room periods asked beyond capacity in `blocks`; 0 = complete
-  std::int64_t steps = 0;   // chains tried
+  std::int64_t steps = 0;   // chains tried, by all the searches
 };
 
-// Runs until no room clash is left, the step budget of `tunables` (per lesson period) is
-// spent or the monitor stops. `hint` (the heuristic's timetable, may be empty) gives the
+// Runs until a search has no room clash left, every search has spent the step budget of
+// `tunables` (per lesson period) or the monitor stops; the answer is the search with the
+// fewest clashes (the first of equals). `hint` (the heuristic's timetable, may be empty) gives the
 // first colouring where it keeps classes and teachers apart; the rest is coloured along
 // alternating paths. Deterministic for a seed.
 [[nodiscard]] TightResult tightSearch(const Model& model, const std::vector<Block>& hint, Monitor& monitor,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,6 +142,46 @@ TEST(TightSearch, SchoolWithoutTimetableKeepsItsClashesOutsideTheRooms) {
   EXPECT_TRUE(s.broken.empty()) << s.broken.front();
   EXPECT_EQ(s.periods, 60);
   EXPECT_EQ(s.periods - s.inRoom, s.roomClashes);
+}
+
+TEST(TightSearch, LooksInBothHalvesOfTheColourings) {
+  // Three classes, teachers and rooms over one day of six periods. Trying every way to
+  // share the lessons out into six periods finds exactly one timetable, and its periods'
+  // class-to-teacher permutations have an odd number of odd signs. Chains never change that
+  // product, so a search that starts from a colouring of the other half cannot reach the
+  // timetable however long it runs; a second search starts in that other half.
+  TestProblem t(1);
+  t.shift("m", 6).setting("maxPerDayDefault", 6).setting("teacherMaxPerDay", 6).setting("teacherMaxPerWeek", 31);
+  for (const char* k : {"0", "1", "2"}) t.klass(std::string("c") + k, "m").teacher(std::string("t") + k).room(std::string("r") + k);
+  const int meetings[][4] = {{0, 0, 0, 2}, {0, 1, 0, 1}, {0, 1, 1, 1}, {0, 1, 2, 1}, {0, 2, 2, 1},
+                             {1, 0, 0, 1}, {1, 1, 0, 1}, {1, 1, 1, 1}, {1, 2, 1, 2}, {1, 2, 2, 1},
+                             {2, 0, 0, 1}, {2, 0, 1, 2}, {2, 1, 2, 1}, {2, 2, 2, 2}};
+  std::set<std::string> subjects;
+  for (const auto& [c, teacher, room, periods] : meetings) {
+    const std::string subject = "s" + std::to_string(teacher) + "-" + std::to_string(room);
+    if (subjects.insert(subject).second) t.subject(subject, false, "r" + std::to_string(room), 6);
+    t.lesson("c" + std::to_string(c) + "-" + subject, "c" + std::to_string(c), subject, "t" + std::to_string(teacher),
+             periods);
+  }
+  Result<Problem> p = parseProblem(t.text());
+  ASSERT_TRUE(p) << p.error();
+  Model model = buildModel(*p);
+  ASSERT_TRUE(tightSearchApplies(model));
+  Tunables alone = defaultTunables();
+  alone.tightSearches = 1;
+  alone.tightStepsPerEdge = 2000;
+  Tunables both = alone;
+  both.tightSearches = 2;
+  int stuckAlone = 0;
+  for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+    SCOPED_TRACE(seed);
+    if (solve(*p, model, {}, alone, seed).roomClashes > 0) ++stuckAlone;
+    Solved s = solve(*p, model, {}, both, seed);
+    EXPECT_EQ(s.roomClashes, 0);
+    EXPECT_TRUE(s.broken.empty()) << s.broken.front();
+    EXPECT_EQ(s.inRoom, 18);
+  }
+  EXPECT_GT(stuckAlone, 0);  // some seeds do start in the half without the timetable
 }
 
 TEST(TightSearch, AppliesOnlyWhereClassesAndTeachersAreFullyBookedAndPeriodsAlike) {

@@ -28,6 +28,7 @@ constexpr std::array kTunableTable{
     Tunable{"tight.startTemperature", 40, 1, 10000, "start of each schedule, hundredths of a room clash"},
     Tunable{"tight.endTemperature", 15, 1, 10000, "end of each schedule, hundredths of a room clash"},
     Tunable{"tight.targetedPerMille", 500, 0, 1000, "chains that take the room to one of its free periods"},
+    Tunable{"tight.searches", 2, 1, 16, "fully booked searches side by side, from both halves of the colourings"},
 };
 
 Tunables fromTable() {
@@ -40,7 +41,7 @@ Tunables fromTable() {
       v("sat.coreShrinkConflicts"),  v("sat.stallConflicts"),     v("sat.buildMicrosPerVariable"),
       v("sat.maxPeriodVariables"),   v("sat.maxCounterSize"),     v("tight.stepsPerEdge"),
       v("tight.coolingStepsPerEdge"), v("tight.startTemperature"), v("tight.endTemperature"),
-      v("tight.targetedPerMille"),
+      v("tight.targetedPerMille"),   v("tight.searches"),
   };
 }
 

@@ -45,6 +45,7 @@ struct Tunables {
   int tightStartTemperature;      // start of each schedule, hundredths of a room clash
   int tightEndTemperature;        // end of each schedule, hundredths of a room clash
   int tightTargetedPerMille;      // chains that take the room to one of its free periods, per mille
+  int tightSearches;              // fully booked searches run side by side (one thread each, as cores allow)
 };
 
 // The defaults, as listed in kTunableTable.
