@@ -452,10 +452,14 @@ TightResult tightSearch(const Model& model, const std::vector<Block>& hint, Moni
   schedule.targetedPerMille = tunables.tightTargetedPerMille;
 
   const int threads = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(count), std::max(1u, std::thread::hardware_concurrency())));
+  // The searches leave the rest of the time to the heuristic and the formula, which can
+  // still prove that a school has no complete timetable or say why.
+  const std::int64_t stopAt =
+      monitor.elapsedMs() + std::max<std::int64_t>(0, monitor.remainingMs()) * tunables.tightTimeSharePercent / 100;
   int reported = 1 << 30;
   const bool hintComplete = searches[0]->bestCost() == 0;  // nothing to search: the hint is kept
   for (std::int64_t until = kRoundSteps; !hintComplete; until += kRoundSteps) {
-    if (monitor.shouldStop()) break;
+    if (monitor.shouldStop() || monitor.elapsedMs() >= stopAt) break;
     auto work = [&](int first) {
       for (int k = first; k < count; k += threads) searches[k]->advance(until, schedule);
     };

@@ -23,12 +23,13 @@ constexpr std::array kTunableTable{
     Tunable{"sat.buildMicrosPerVariable", 30, 1, 10000, "expected microseconds of formula per period variable"},
     Tunable{"sat.maxPeriodVariables", 2000000, 1000, 100000000, "largest formula built, in period variables"},
     Tunable{"sat.maxCounterSize", 1000000, 1000, 1000000000, "largest soft-goal counter, inputs times bound"},
-    Tunable{"tight.stepsPerEdge", 200000, 0, 100000000, "chains the fully booked search tries, per lesson period"},
+    Tunable{"tight.stepsPerEdge", 2000000, 0, 100000000, "chains the fully booked search tries, per lesson period"},
     Tunable{"tight.coolingStepsPerEdge", 20000, 1, 100000000, "chains of one cooling schedule, per lesson period"},
     Tunable{"tight.startTemperature", 40, 1, 10000, "start of each schedule, hundredths of a room clash"},
     Tunable{"tight.endTemperature", 15, 1, 10000, "end of each schedule, hundredths of a room clash"},
     Tunable{"tight.targetedPerMille", 500, 0, 1000, "chains that take the room to one of its free periods"},
     Tunable{"tight.searches", 2, 1, 16, "fully booked searches side by side, from both halves of the colourings"},
+    Tunable{"tight.timeSharePercent", 75, 1, 100, "share of the time left that the fully booked searches may take"},
 };
 
 Tunables fromTable() {
@@ -41,7 +42,7 @@ Tunables fromTable() {
       v("sat.coreShrinkConflicts"),  v("sat.stallConflicts"),     v("sat.buildMicrosPerVariable"),
       v("sat.maxPeriodVariables"),   v("sat.maxCounterSize"),     v("tight.stepsPerEdge"),
       v("tight.coolingStepsPerEdge"), v("tight.startTemperature"), v("tight.endTemperature"),
-      v("tight.targetedPerMille"),   v("tight.searches"),
+      v("tight.targetedPerMille"),   v("tight.searches"),        v("tight.timeSharePercent"),
   };
 }
 

@@ -46,6 +46,7 @@ struct Tunables {
   int tightEndTemperature;        // end of each schedule, hundredths of a room clash
   int tightTargetedPerMille;      // chains that take the room to one of its free periods, per mille
   int tightSearches;              // fully booked searches run side by side (one thread each, as cores allow)
+  int tightTimeSharePercent;      // share of the time left when they start that those searches may take
 };
 
 // The defaults, as listed in kTunableTable.
