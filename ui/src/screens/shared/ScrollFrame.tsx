@@ -43,9 +43,15 @@ export function ScrollFrame({
   const box = useRef<HTMLDivElement | null>(null);
   const [height, setHeight] = useState<number>(fixedHeight ?? 400);
 
+  // Set on the corners alone: a colour set on the frame would be inherited by the whole table
+  // and have it styled again.
   useLayoutEffect(() => {
     const node = box.current;
-    if (node) node.style.setProperty('--frame-surround', surroundColour(node));
+    if (!node) return;
+    const colour = surroundColour(node);
+    for (const corner of node.querySelectorAll<HTMLElement>(`.${classes.frameCorner}`)) {
+      corner.style.setProperty('--frame-surround', colour);
+    }
   }, []);
 
   useLayoutEffect(() => {
@@ -85,6 +91,7 @@ export function ScrollFrame({
           <div style={minWidth ? { minWidth } : undefined}>{children}</div>
         )}
       </div>
+      <span className={classes.frameRing} aria-hidden="true" />
       {CORNERS.map((corner) => (
         <span key={corner} className={classes.frameCorner} data-corner={corner} aria-hidden="true" />
       ))}
