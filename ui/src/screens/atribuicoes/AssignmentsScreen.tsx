@@ -294,7 +294,11 @@ export function AssignmentsScreen(_: ScreenProps) {
           </Button>
         }
       />
-      <Stack gap="sm" pb="md">
+      {/* The frame reaches down to the window's margin by itself; a padding under it would make
+          the page scroll by a few pixels, and a page that scrolls is one more layer for the
+          browser to composite at every scrolled frame of the table. It is needed only under
+          the extra subject's row, which a class filter adds below the frame. */}
+      <Stack gap="sm" pb={classFilter ? 'md' : undefined}>
         <Group gap="sm">
           <CellPicker
             aria-label="Filtrar por turma"
