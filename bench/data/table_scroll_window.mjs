@@ -141,6 +141,54 @@ async function measure(label) {
   }
 }
 
+// A plain box of the same size in the same place, with as many plain text rows of the same
+// height as the assignments table has, all of them in the page from the start: what scrolling
+// costs in this window when the page draws nothing new.
+const PLAIN_BOX = String.raw`
+  const [label, source, count, rowHeight] = arguments;
+  const frame = document.querySelector('[role="region"][aria-label="' + source + '"]');
+  const box = frame.getBoundingClientRect();
+  const plain = document.createElement('div');
+  plain.setAttribute('role', 'region');
+  plain.setAttribute('aria-label', label);
+  plain.style.cssText = 'position:fixed;overflow:auto;background:#fff;z-index:10000;font:14px sans-serif;' +
+    'left:' + box.left + 'px;top:' + box.top + 'px;width:' + box.width + 'px;height:' + box.height + 'px';
+  const rows = [];
+  for (let i = 0; i < count; i += 1) {
+    rows.push('<div style="height:' + rowHeight + 'px;line-height:' + rowHeight + 'px;border-bottom:1px solid #eee;padding:0 8px">' +
+      (i + 1) + ' · 7.ª A · Matemática · 5 · CN3 — Carlos Nhantumbo (53 t)</div>');
+  }
+  plain.innerHTML = rows.join('');
+  document.body.appendChild(plain);
+  return { rows: count };`;
+
+async function measurePlain() {
+  const label = 'Caixa simples';
+  await goTo(app, 'Atribuições');
+  const { rowCount, rowHeight } = await app.driver.executeScript(String.raw`
+    const frame = document.querySelector('[role="region"][aria-label="Atribuições"]');
+    const row = frame.querySelector('[aria-rowindex="2"]') || frame.querySelector('[aria-rowindex]');
+    return { rowCount: Number((frame.matches('[aria-rowcount]') ? frame : frame.querySelector('[aria-rowcount]'))?.getAttribute('aria-rowcount') || 1300), rowHeight: Math.round(row.getBoundingClientRect().height) };`);
+  await app.driver.executeScript(PLAIN_BOX, label, 'Atribuições', rowCount, rowHeight);
+  try {
+    for (const read of [true, false]) {
+      const runs = [];
+      for (let i = 0; i < PASSES; i += 1) runs.push(await pass(label, read));
+      const rest = runs.flatMap((r) => r.gaps);
+      const total = rest.reduce((a, b) => a + b, 0);
+      const slow = rest.filter((g) => g > 1000 / 30 + 0.5).length;
+      const cpu = (kind) => f(runs.reduce((sum, r) => sum + r.cpu[kind], 0) / runs.length);
+      lines.push(
+        `| ${label}, referência (${rowCount} linhas de ${rowHeight} px, todas na página) | ${read ? 'lê a altura' : 'sem leitura'} | ` +
+          `${f((rest.length * 1000) / total)} | ${f(at(rest, 0.5))} | ${f(at(rest, 0.95))} | ${f(Math.max(...rest))} | ` +
+          `${slow} de ${rest.length} | — | — | — | ${cpu('main')} / ${cpu('paint')} / ${cpu('gl')} |`,
+      );
+    }
+  } finally {
+    await app.driver.executeScript(`document.querySelector('[role="region"][aria-label="${label}"]')?.remove();`);
+  }
+}
+
 describe('percorrer as tabelas longas na janela', () => {
   before(async () => {
     const folder = path.join(env.work, 'bench-percorrer');
@@ -165,4 +213,8 @@ describe('percorrer as tabelas longas na janela', () => {
       await measure(label);
     });
   }
+
+  it('percorre uma caixa simples do mesmo tamanho, como referência', async () => {
+    await measurePlain();
+  });
 });
