@@ -145,7 +145,7 @@ async function measure(label) {
 // height as the assignments table has, all of them in the page from the start: what scrolling
 // costs in this window when the page draws nothing new.
 const PLAIN_BOX = String.raw`
-  const [label, source, count, rowHeight] = arguments;
+  const [label, source, count, rowHeight, drawn] = arguments;
   const frame = document.querySelector('[role="region"][aria-label="' + source + '"]');
   const box = frame.getBoundingClientRect();
   const plain = document.createElement('div');
@@ -153,23 +153,40 @@ const PLAIN_BOX = String.raw`
   plain.setAttribute('aria-label', label);
   plain.style.cssText = 'position:fixed;overflow:auto;background:#fff;z-index:10000;font:14px sans-serif;' +
     'left:' + box.left + 'px;top:' + box.top + 'px;width:' + box.width + 'px;height:' + box.height + 'px';
-  const rows = [];
-  for (let i = 0; i < count; i += 1) {
-    rows.push('<div style="height:' + rowHeight + 'px;line-height:' + rowHeight + 'px;border-bottom:1px solid #eee;padding:0 8px">' +
-      (i + 1) + ' · 7.ª A · Matemática · 5 · CN3 — Carlos Nhantumbo (53 t)</div>');
+  const row = (i, place) => '<div style="' + place + 'height:' + rowHeight + 'px;line-height:' + rowHeight +
+    'px;border-bottom:1px solid #eee;padding:0 8px">' + (i + 1) + ' · 7.ª A · Matemática · 5 · CN3 — Carlos Nhantumbo (53 t)</div>';
+  if (!drawn) {
+    // Every row in the page from the start.
+    const rows = [];
+    for (let i = 0; i < count; i += 1) rows.push(row(i, ''));
+    plain.innerHTML = rows.join('');
+  } else {
+    // Only the rows in view and two beyond each edge, drawn again at each scroll event, as the
+    // tables do with theirs.
+    const inner = document.createElement('div');
+    inner.style.cssText = 'position:relative;height:' + count * rowHeight + 'px';
+    plain.appendChild(inner);
+    const draw = () => {
+      const first = Math.max(0, Math.floor(plain.scrollTop / rowHeight) - 2);
+      const last = Math.min(count, Math.ceil((plain.scrollTop + box.height) / rowHeight) + 2);
+      const rows = [];
+      for (let i = first; i < last; i += 1) rows.push(row(i, 'position:absolute;left:0;right:0;top:' + i * rowHeight + 'px;'));
+      inner.innerHTML = rows.join('');
+    };
+    plain.addEventListener('scroll', draw, { passive: true });
+    draw();
   }
-  plain.innerHTML = rows.join('');
   document.body.appendChild(plain);
   return { rows: count };`;
 
-async function measurePlain() {
-  const label = 'Caixa simples';
+async function measurePlain(drawn) {
+  const label = drawn ? 'Caixa simples, só as linhas à vista' : 'Caixa simples';
   await goTo(app, 'Atribuições');
   const { rowCount, rowHeight } = await app.driver.executeScript(String.raw`
     const frame = document.querySelector('[role="region"][aria-label="Atribuições"]');
     const row = frame.querySelector('[aria-rowindex="2"]') || frame.querySelector('[aria-rowindex]');
     return { rowCount: Number((frame.matches('[aria-rowcount]') ? frame : frame.querySelector('[aria-rowcount]'))?.getAttribute('aria-rowcount') || 1300), rowHeight: Math.round(row.getBoundingClientRect().height) };`);
-  await app.driver.executeScript(PLAIN_BOX, label, 'Atribuições', rowCount, rowHeight);
+  await app.driver.executeScript(PLAIN_BOX, label, 'Atribuições', rowCount, rowHeight, drawn);
   try {
     for (const read of [true, false]) {
       const runs = [];
@@ -179,7 +196,7 @@ async function measurePlain() {
       const slow = rest.filter((g) => g > 1000 / 30 + 0.5).length;
       const cpu = (kind) => f(runs.reduce((sum, r) => sum + r.cpu[kind], 0) / runs.length);
       lines.push(
-        `| ${label}, referência (${rowCount} linhas de ${rowHeight} px, todas na página) | ${read ? 'lê a altura' : 'sem leitura'} | ` +
+        `| ${label}, referência (${rowCount} linhas de ${rowHeight} px${drawn ? '' : ', todas na página'}) | ${read ? 'lê a altura' : 'sem leitura'} | ` +
           `${f((rest.length * 1000) / total)} | ${f(at(rest, 0.5))} | ${f(at(rest, 0.95))} | ${f(Math.max(...rest))} | ` +
           `${slow} de ${rest.length} | — | — | — | ${cpu('main')} / ${cpu('paint')} / ${cpu('gl')} |`,
       );
@@ -215,6 +232,10 @@ describe('percorrer as tabelas longas na janela', () => {
   }
 
   it('percorre uma caixa simples do mesmo tamanho, como referência', async () => {
-    await measurePlain();
+    await measurePlain(false);
+  });
+
+  it('percorre a mesma caixa a desenhar só as linhas à vista, como referência', async () => {
+    await measurePlain(true);
   });
 });
