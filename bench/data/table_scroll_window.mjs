@@ -8,7 +8,8 @@
 // Two ways of driving it: "lê a altura" reads the frame's scrollHeight right after setting the
 // position, as the data screens' benchmark does; "sem leitura" reads nothing. Both are run three
 // times per table, the first pass right after the screen opens (its first interval, which draws
-// the screen's first rows, is shown apart). Beside them, the processor time the page's process
+// the screen's first rows, is shown apart); then three more passes reading nothing at 100 px a
+// frame, a mouse wheel turned briskly (300 px a frame is a fling: 18 000 px a second). Beside them, the processor time the page's process
 // spent per frame, read from /proc for its threads: the main thread (script, style, layout and
 // the recording of what to paint), the painting threads (the tiles, on the CPU here) and the
 // software GL threads that composite the layers into the window (llvmpipe under Xvfb).
@@ -24,6 +25,7 @@ import { env, openApp } from '../../tests/e2e/support/index.mjs';
 let app;
 const lines = [];
 const STEP = 300;
+const WHEEL = 100;
 const PASSES = 3;
 
 const SCROLL = String.raw`
@@ -106,17 +108,18 @@ function threadTimes(pid) {
   return times;
 }
 
-async function pass(label, read) {
+async function pass(label, read, step = STEP) {
   const pid = pageProcess();
   const before = threadTimes(pid);
-  const result = await app.driver.executeAsyncScript(SCROLL, label, STEP, read);
+  const result = await app.driver.executeAsyncScript(SCROLL, label, step, read);
   const after = threadTimes(pid);
   result.cpu = Object.fromEntries(Object.keys(after).map((k) => [k, (after[k] - before[k]) / result.gaps.length]));
   return result;
 }
 
 async function measure(label) {
-  for (const read of [true, false]) {
+  // At the fling's pace both ways, then reading nothing at a mouse wheel's pace.
+  for (const [read, step] of [[true, STEP], [false, STEP], [false, WHEEL]]) {
     const runs = [];
     for (let i = 0; i < PASSES; i += 1) {
       // The first pass of each way starts from a freshly opened screen.
@@ -124,7 +127,7 @@ async function measure(label) {
         await goTo(app, 'Verificação');
         await goTo(app, label);
       }
-      runs.push(await pass(label, read));
+      runs.push(await pass(label, read, step));
     }
     const first = runs[0].gaps[0];
     const rest = runs.flatMap((r, i) => (i === 0 ? r.gaps.slice(1) : r.gaps));
@@ -134,7 +137,7 @@ async function measure(label) {
     const scripts = runs.flatMap((r) => r.scripts);
     const cpu = (kind) => f(runs.reduce((sum, r) => sum + r.cpu[kind], 0) / runs.length);
     lines.push(
-      `| ${label} (${runs[0].rows} linhas desenhadas, ${runs[0].height} px) | ${read ? 'lê a altura' : 'sem leitura'} | ` +
+      `| ${label} (${runs[0].rows} linhas desenhadas, ${runs[0].height} px) | ${read ? 'lê a altura' : 'sem leitura'}${step === STEP ? '' : `, ${step} px`} | ` +
         `${f((rest.length * 1000) / total)} | ${f(at(rest, 0.5))} | ${f(at(rest, 0.95))} | ${f(Math.max(...rest))} | ` +
         `${slow} de ${rest.length} | ${f(first)} | ${f(at(scripts, 0.5))} / ${f(Math.max(...scripts))} | ${f(at(layouts, 0.5))} / ${f(Math.max(...layouts))} | ${cpu('main')} / ${cpu('paint')} / ${cpu('gl')} |`,
     );
@@ -218,7 +221,7 @@ describe('percorrer as tabelas longas na janela', () => {
   after(async () => {
     await app?.quit();
     console.log(
-      `\n${STEP} px por imagem, ${PASSES} passagens de cada maneira; intervalos em ms, sem o primeiro depois de abrir (à parte)\n` +
+      `\n${STEP} px por imagem (${WHEEL} px onde se diz), ${PASSES} passagens de cada maneira; intervalos em ms, sem o primeiro depois de abrir (à parte)\n` +
         '| Tabela | Maneira | imagens/s | mediana | 95 % | pior | acima de 33,3 ms | primeiro | linhas desenhadas pelo script (mediana / pior) | disposição (mediana / pior) | CPU por imagem: principal / pintura / GL |\n' +
         '|---|---|---|---|---|---|---|---|---|---|---|',
     );
