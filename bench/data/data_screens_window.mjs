@@ -11,12 +11,10 @@
 // runs under Xvfb with software rendering, on a shared two-core machine.
 //
 //   tests/e2e/run.sh "$PWD/bench/data/data_screens_window.mjs"
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { goTo, openFixture } from '../../tests/e2e/data-screens-helpers.mjs';
-import { byRole, env, openApp } from '../../tests/e2e/support/index.mjs';
+import { goTo } from '../../tests/e2e/data-screens-helpers.mjs';
+import { byRole } from '../../tests/e2e/support/index.mjs';
+import { openXlSchool } from './xl-school.mjs';
 
 let app;
 const figures = [];
@@ -68,11 +66,7 @@ function record(what, list, goal) {
 
 describe('ecrãs de dados: tempos na janela', () => {
   before(async () => {
-    const folder = path.join(env.work, 'bench-dados');
-    fs.mkdirSync(folder, { recursive: true });
-    execFileSync(path.join(path.dirname(env.app), 'quorvel-bench-generate'), [folder], { stdio: 'ignore' });
-    app = await openApp();
-    await openFixture(app, path.join(folder, 'XL.horario'));
+    app = await openXlSchool('bench-dados');
   });
 
   after(async () => {

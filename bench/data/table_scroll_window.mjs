@@ -15,12 +15,10 @@
 // software GL threads that composite the layers into the window (llvmpipe under Xvfb).
 //
 //   tests/e2e/run.sh "$PWD/bench/data/table_scroll_window.mjs"
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { goTo, openFixture } from '../../tests/e2e/data-screens-helpers.mjs';
-import { env, openApp } from '../../tests/e2e/support/index.mjs';
+import { goTo } from '../../tests/e2e/data-screens-helpers.mjs';
+import { openXlSchool } from './xl-school.mjs';
 
 let app;
 const lines = [];
@@ -211,11 +209,7 @@ async function measurePlain(drawn) {
 
 describe('percorrer as tabelas longas na janela', () => {
   before(async () => {
-    const folder = path.join(env.work, 'bench-percorrer');
-    fs.mkdirSync(folder, { recursive: true });
-    execFileSync(path.join(path.dirname(env.app), 'quorvel-bench-generate'), [folder], { stdio: 'ignore' });
-    app = await openApp();
-    await openFixture(app, path.join(folder, 'XL.horario'));
+    app = await openXlSchool('bench-percorrer');
   });
 
   after(async () => {
