@@ -69,6 +69,20 @@ const AssignmentRow = memo(function AssignmentRow({ index, row, teacherLabel, te
   const where = `${subject?.code ?? ''} na turma ${schoolClass?.name ?? '—'}`;
   const unassigned = !lesson.teacherId && row.hours > 0;
   const removable = lesson.manual || (schoolClass !== undefined && row.plan === 0);
+  const picker = (
+    <CellPicker
+      aria-label={`Professor de ${where}`}
+      size="xs"
+      style={{ flex: 1, minWidth: 0 }}
+      data={teachers}
+      shown={teacherLabel}
+      value={lesson.teacherId}
+      placeholder="— escolher —"
+      searchable
+      clearable
+      onChange={(value) => apply({ type: 'lesson.set', id: lesson.id, field: 'teacherId', value: value as TeacherId | null })}
+    />
+  );
   return (
     <tr {...rowAttributes(index, lesson.id)} data-alert={unassigned ? 'true' : undefined} className={classes.row}>
       <td className={classes.text} title={schoolClass?.name}>
@@ -99,28 +113,17 @@ const AssignmentRow = memo(function AssignmentRow({ index, row, teacherLabel, te
       </td>
       <td className={classes.hours}>{row.hours}</td>
       <td>
-        <span className={classes.teacher}>
-          <CellPicker
-            aria-label={`Professor de ${where}`}
-            size="xs"
-            style={{ flex: 1, minWidth: 0 }}
-            data={teachers}
-            shown={teacherLabel}
-            value={lesson.teacherId}
-            placeholder="— escolher —"
-            searchable
-            clearable
-            onChange={(value) =>
-              apply({ type: 'lesson.set', id: lesson.id, field: 'teacherId', value: value as TeacherId | null })
-            }
-          />
-          {row.warning ? (
-            // Only the few rows that break the gender rule carry one.
+        {row.warning ? (
+          // Only the few rows that break the gender rule carry the mark, and the wrapper with it.
+          <span className={classes.teacher}>
+            {picker}
             <Tooltip label={row.warning} withinPortal multiline maw={280}>
               <IconAlertTriangle size={18} color="#f08c00" aria-label={row.warning} role="img" />
             </Tooltip>
-          ) : null}
-        </span>
+          </span>
+        ) : (
+          picker
+        )}
       </td>
       <td>
         {removable ? (

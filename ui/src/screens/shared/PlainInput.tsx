@@ -215,15 +215,14 @@ function BoxedInput({ input, className, size, centred, style, message }: BoxedIn
         className={`${className} ${fields.box}`}
         data-size={size}
         data-centred={centred || undefined}
+        data-placeholder={input.placeholder}
         style={style}
         onMouseDown={(event) => {
           if (event.button === 0) caret.current = offsetAt(event);
         }}
         onFocus={() => setActive(true)}
       >
-        <span className={fields.boxText} data-placeholder={input.placeholder}>
-          {text}
-        </span>
+        {text}
       </div>
       {message}
     </>

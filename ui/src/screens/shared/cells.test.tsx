@@ -77,9 +77,7 @@ describe.each([
   it('becomes the focused list when reached with the keyboard, without opening it', () => {
     renderPicker(null, boxed);
     const box = screen.getByRole('textbox', { name: 'Professor' });
-    expect(box.getAttribute('placeholder') ?? box.querySelector('[data-placeholder]')?.getAttribute('data-placeholder')).toBe(
-      '— escolher —',
-    );
+    expect(box.getAttribute('placeholder') ?? box.getAttribute('data-placeholder')).toBe('— escolher —');
     act(() => box.focus());
     const list = screen.getByRole('combobox', { name: 'Professor' });
     expect(document.activeElement).toBe(list);

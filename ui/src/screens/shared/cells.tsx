@@ -104,14 +104,13 @@ export function CellPicker({ data, shown, size = 'sm', width, style, ...props }:
         title={label || undefined}
         className={`${fields.bareInput} ${fields.box} ${classes.pickerBox}`}
         data-size={size}
+        data-placeholder={props.placeholder}
         style={width !== undefined ? { width, ...style } : style}
         onMouseDown={press}
         onFocus={focus}
         onKeyDown={key}
       >
-        <span className={`${fields.boxText} ${classes.pickerText}`} data-placeholder={props.placeholder}>
-          {label}
-        </span>
+        {label}
       </div>
     );
   }

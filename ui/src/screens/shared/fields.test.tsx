@@ -163,7 +163,7 @@ describe('fields in the drawn rows of a long table', () => {
     expect(document.querySelector('input')).toBeNull();
     expect(field('Nome').textContent).toBe('Ana Macuácua');
     expect(field('Ajuste').textContent).toBe('');
-    expect(field('Ajuste').querySelector('[data-placeholder]')?.getAttribute('data-placeholder')).toBe('—');
+    expect(field('Ajuste').getAttribute('data-placeholder')).toBe('—');
 
     act(() => field('Nome').focus());
     const input = document.activeElement as HTMLInputElement;
@@ -182,7 +182,7 @@ describe('fields in the drawn rows of a long table', () => {
   it('puts the caret where the click fell in the text', () => {
     const { field } = renderBoxedRow();
     const box = field('Nome');
-    const text = box.querySelector('span')!.firstChild!;
+    const text = box.firstChild!;
     document.caretRangeFromPoint = () => {
       const range = document.createRange();
       range.setStart(text, 4);
