@@ -1,7 +1,7 @@
 // "Professores": the teachers with their code, limits and weekly load, and per teacher the
 // window where the periods they cannot teach are marked.
 import { Button } from '@mantine/core';
-import { IconCalendarOff, IconPlus } from '@tabler/icons-react';
+import { IconPlus } from '@tabler/icons-react';
 import { memo, useCallback, useMemo, useState } from 'react';
 import type { SchoolLoads, Teacher, TeacherId } from '../../core/types';
 import type { ScreenProps } from '../registry';
@@ -22,6 +22,7 @@ import {
 import { CellBadge, CellButton, CellPicker } from '../shared/cells';
 import { rowAttributes, VirtualRows } from '../shared/DataTable';
 import { usePlanLoads } from '../shared/figures';
+import { CalendarOffIcon } from '../shared/lineIcons';
 import { useStableRecords } from '../shared/stableRecords';
 import { AvailabilityWindow } from './AvailabilityWindow';
 
@@ -38,7 +39,7 @@ export function teacherDeletionQuestion(name: string, lessons: number): string {
 type TeacherLoad = SchoolLoads['teachers'][number];
 
 const ROW_HEIGHT = 45;
-const CALENDAR_MARK = <IconCalendarOff size={14} />;
+const CALENDAR_MARK = <CalendarOffIcon size={14} />;
 
 interface RowProps {
   index: number;

@@ -4,8 +4,8 @@
 // the look of Mantine's subtle red ActionIcon: a table of a few hundred rows then builds no
 // floating tooltip and no Mantine component per row.
 import { ActionIcon, UnstyledButton } from '@mantine/core';
-import { IconTrash } from '@tabler/icons-react';
 import type { CSSProperties } from 'react';
+import { TrashIcon } from './lineIcons';
 
 export interface BinButtonProps {
   label: string;
@@ -31,24 +31,30 @@ const STYLES = {
 };
 
 export function BinButton({ label, onClick, disabled, tooltip, size = 'md' }: BinButtonProps) {
-  return (
-    // A disabled button gets no pointer events; the wrapper keeps its tooltip.
+  const button = (
+    <button
+      type="button"
+      className={ROOT}
+      data-variant="subtle"
+      data-size={size}
+      data-disabled={disabled || undefined}
+      disabled={disabled}
+      style={STYLES[size]}
+      aria-label={label}
+      title={disabled ? undefined : (tooltip ?? label)}
+      onClick={onClick}
+    >
+      <span className={ActionIcon.classes.icon}>
+        <TrashIcon size={size === 'xs' ? 14 : 17} stroke={1.6} />
+      </span>
+    </button>
+  );
+  // A disabled button gets no pointer events; a wrapper then keeps its tooltip.
+  return disabled ? (
     <span style={{ display: 'inline-flex' }} title={tooltip ?? label}>
-      <button
-        type="button"
-        className={ROOT}
-        data-variant="subtle"
-        data-size={size}
-        data-disabled={disabled || undefined}
-        disabled={disabled}
-        style={STYLES[size]}
-        aria-label={label}
-        onClick={onClick}
-      >
-        <span className={ActionIcon.classes.icon}>
-          <IconTrash size={size === 'xs' ? 14 : 17} stroke={1.6} />
-        </span>
-      </button>
+      {button}
     </span>
+  ) : (
+    button
   );
 }
