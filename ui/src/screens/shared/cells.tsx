@@ -150,13 +150,6 @@ function cachedVars(theme: MantineTheme, key: string, make: () => Record<string,
   return vars;
 }
 
-export function useBadgeVars(color: string, radius?: 'sm'): CSSProperties {
-  const theme = useMantineTheme();
-  return cachedVars(theme, `badge|${color}|${radius ?? ''}`, () =>
-    Badge.varsResolver(theme, { color, variant: 'filled', radius } as never, {} as never).root as Record<string, string>,
-  );
-}
-
 export interface CellBadgeProps {
   /** A theme colour's name or a CSS colour. */
   color: string;
@@ -167,17 +160,27 @@ export interface CellBadgeProps {
 }
 
 export function CellBadge({ color, radius, title, style, children }: CellBadgeProps) {
-  const vars = useBadgeVars(color, radius);
+  const look = useBadgeLook(color, radius);
   return (
-    <div
-      className={`${Badge.classes.root} mantine-Badge-root`}
-      data-variant="filled"
-      title={title}
-      style={style ? { ...vars, textTransform: 'none', ...style } : { ...vars, textTransform: 'none' }}
-    >
-      <span className={`${Badge.classes.label} mantine-Badge-label`}>{children}</span>
-    </div>
+    <span className={classes.cellBadge} title={title} style={style ? { ...look, ...style } : look}>
+      {children}
+    </span>
   );
+}
+
+// The badge's colours and corner as plain properties of one element: the toolkit's badge declares
+// some twenty variables on each badge element, which the browser computes anew for every one.
+function useBadgeLook(color: string, radius?: 'sm'): CSSProperties {
+  const theme = useMantineTheme();
+  return cachedVars(theme, `badge-look|${color}|${radius ?? ''}`, () => {
+    const vars = Badge.varsResolver(theme, { color, variant: 'filled', radius } as never, {} as never).root as Record<string, string | undefined>;
+    return {
+      background: vars['--badge-bg'],
+      color: vars['--badge-color'],
+      border: vars['--badge-bd'],
+      borderRadius: vars['--badge-radius'],
+    };
+  });
 }
 
 export interface CellButtonProps {
