@@ -6,6 +6,7 @@
 import { ActionIcon, UnstyledButton } from '@mantine/core';
 import type { CSSProperties } from 'react';
 import { TrashIcon } from './lineIcons';
+import shared from './shared.module.css';
 
 export interface BinButtonProps {
   label: string;
@@ -31,30 +32,39 @@ const STYLES = {
 };
 
 export function BinButton({ label, onClick, disabled, tooltip, size = 'md' }: BinButtonProps) {
-  const button = (
-    <button
-      type="button"
-      className={ROOT}
-      data-variant="subtle"
-      data-size={size}
-      data-disabled={disabled || undefined}
-      disabled={disabled}
-      style={STYLES[size]}
-      aria-label={label}
-      title={disabled ? undefined : (tooltip ?? label)}
-      onClick={onClick}
-    >
-      <span className={ActionIcon.classes.icon}>
+  if (!disabled) {
+    // One element with its icon: the toolkit's icon button declares a dozen variables per element.
+    return (
+      <button
+        type="button"
+        className={`mantine-focus-auto mantine-active ${UnstyledButton.classes.root} ${shared.binButton}`}
+        data-size={size}
+        aria-label={label}
+        title={tooltip ?? label}
+        onClick={onClick}
+      >
         <TrashIcon size={size === 'xs' ? 14 : 17} stroke={1.6} />
-      </span>
-    </button>
-  );
-  // A disabled button gets no pointer events; a wrapper then keeps its tooltip.
-  return disabled ? (
+      </button>
+    );
+  }
+  // A disabled button gets no pointer events; the wrapper keeps its tooltip.
+  return (
     <span style={{ display: 'inline-flex' }} title={tooltip ?? label}>
-      {button}
+      <button
+        type="button"
+        className={ROOT}
+        data-variant="subtle"
+        data-size={size}
+        data-disabled
+        disabled
+        style={STYLES[size]}
+        aria-label={label}
+        onClick={onClick}
+      >
+        <span className={ActionIcon.classes.icon}>
+          <TrashIcon size={size === 'xs' ? 14 : 17} stroke={1.6} />
+        </span>
+      </button>
     </span>
-  ) : (
-    button
   );
 }

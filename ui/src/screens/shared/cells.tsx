@@ -191,30 +191,26 @@ export interface CellButtonProps {
   children: ReactNode;
 }
 
-const BUTTON_CLASS = `mantine-focus-auto mantine-active ${Button.classes.root} mantine-Button-root ${UnstyledButton.classes.root} mantine-UnstyledButton-root`;
+const BUTTON_CLASS = `mantine-focus-auto mantine-active ${UnstyledButton.classes.root} mantine-UnstyledButton-root ${classes.cellButton}`;
 
+// The toolkit's extra-small button with a left section, on one element with its icon and text:
+// its colours come as plain properties (the hover's as the one variable), where the toolkit's
+// button declares some thirty variables per element and a layer of its own for loading.
 export function CellButton({ variant, icon, onClick, children, ...aria }: CellButtonProps) {
   const theme = useMantineTheme();
-  const vars = cachedVars(theme, `button|${variant}`, () =>
-    Button.varsResolver(theme, { size: 'xs', variant } as never, {} as never).root as Record<string, string>,
-  );
+  const look = cachedVars(theme, `button-look|${variant}`, () => {
+    const vars = Button.varsResolver(theme, { size: 'xs', variant } as never, {} as never).root as Record<string, string | undefined>;
+    return {
+      background: vars['--button-bg'],
+      color: vars['--button-color'],
+      border: vars['--button-bd'],
+      '--cell-button-hover': vars['--button-hover'],
+    };
+  });
   return (
-    <button
-      type="button"
-      className={BUTTON_CLASS}
-      data-variant={variant}
-      data-size="xs"
-      data-with-left-section="true"
-      style={vars}
-      onClick={onClick}
-      {...aria}
-    >
-      <span className={`${Button.classes.inner} mantine-Button-inner`}>
-        <span className={`${Button.classes.section} mantine-Button-section`} data-position="left">
-          {icon}
-        </span>
-        <span className={`${Button.classes.label} mantine-Button-label`}>{children}</span>
-      </span>
+    <button type="button" className={BUTTON_CLASS} data-variant={variant} style={look} onClick={onClick} {...aria}>
+      {icon}
+      {children}
     </button>
   );
 }
