@@ -84,7 +84,7 @@ const AssignmentRow = memo(function AssignmentRow({ index, row, teacherLabel, te
     />
   );
   return (
-    <tr {...rowAttributes(index, lesson.id)} data-alert={unassigned ? 'true' : undefined} className={classes.row}>
+    <tr {...rowAttributes(index, lesson.id, ROW_HEIGHT)} data-alert={unassigned ? 'true' : undefined} className={classes.row}>
       <td className={classes.text} title={schoolClass?.name}>
         {schoolClass?.name ?? '—'}
       </td>

@@ -61,7 +61,7 @@ const TeacherRow = memo(function TeacherRow({ index, teacher: t, load, genders, 
   };
   const marked = t.unavailable.length;
   return (
-    <tr {...rowAttributes(index, t.id)}>
+    <tr {...rowAttributes(index, t.id, ROW_HEIGHT)}>
       <td>
         <TextField
           aria-label={`Código de ${t.name}`}

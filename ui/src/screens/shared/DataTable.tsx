@@ -145,15 +145,17 @@ export interface VirtualRowsProps {
 /**
  * What the <tr> of a drawn row carries: its key, its place for screen readers (the header is
  * row 1), its stripe, which follows its place in the whole list rather than among the rows
- * drawn, and its place in the grid (`--row-index`, see DataTable).
+ * drawn, and its place in the grid (moved down by its index times the row height, see DataTable;
+ * a position rather than a variable per row, which the browser would compute for every element
+ * inside it).
  */
-export function rowAttributes(index: number, key: string) {
+export function rowAttributes(index: number, key: string, rowHeight: number) {
   return {
     'data-key': key,
     role: 'row',
     'aria-rowindex': index + 2,
     'data-stripe': index % 2 === 1 ? 'tinted' : 'plain',
-    style: { '--row-index': index } as CSSProperties,
+    style: { transform: `translateY(${index * rowHeight}px)` },
   };
 }
 

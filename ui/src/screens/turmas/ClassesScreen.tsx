@@ -82,7 +82,7 @@ const ClassRow = memo(function ClassRow({ index, schoolClass: c, load, sections,
     if (await ask(classDeletionQuestion(c.name, lessons))) apply({ type: 'class.remove', id: c.id });
   };
   return (
-    <tr {...rowAttributes(index, c.id)}>
+    <tr {...rowAttributes(index, c.id, ROW_HEIGHT)}>
       <td>
         <TextField
           aria-label={`Nome da turma ${c.name}`}
