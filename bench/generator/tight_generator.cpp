@@ -40,6 +40,11 @@ const std::vector<TightInfo>& tightSizes() {
     std::vector<TightInfo> sizes;
     for (TightVariant v : {TightVariant::kFull, TightVariant::kLess, TightVariant::kMore}) {
       for (int n : {4, 5, 6, 7, 8, 10, 12, 15}) sizes.push_back({n, v, variantName(v) + std::to_string(n)});
+      // Between H12, completed within a second, and H15, which mostly is not: where the
+      // search's time grows fastest.
+      if (v == TightVariant::kFull) {
+        for (int n : {13, 14}) sizes.push_back({n, v, variantName(v) + std::to_string(n)});
+      }
     }
     return sizes;
   }();
