@@ -12,10 +12,12 @@
 // simulated annealing, as Thompson and Dowsland did for examination timetables: a chain
 // through a clash and another period (often one where the clashing room is free),
 // accepted by the Metropolis rule, the temperature falling over a schedule and starting
-// again. Annealing beat a tabu search
-// over the same chains by far here: near the end the chains are long and few, and the
-// tabu search circled among them. Classes or teachers with a few free periods are padded
-// with free edges, which carry no room and count nothing.
+// again. A fifth of the steps instead weigh every set of the cycles of the two periods at
+// once and draw one by its change in clashes, which finds two cycles that only help
+// together. Annealing beat a tabu search over the same chains by far here: near the end
+// the chains are long and few, and the tabu search circled among them. Classes or
+// teachers with a few free periods are padded with free edges, which carry no room and
+// count nothing.
 //
 // No chain changes the product over the periods of the signs of the class-to-teacher
 // permutations, so one search only ever sees the half of the colourings it started in, and

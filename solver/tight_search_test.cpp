@@ -68,17 +68,23 @@ TEST(TightSearch, CompletesFullyBookedSchoolsWithEveryRoomPeriodInItsRoom) {
       {"eight classes", fullyBookedSchool(8, 3), 240},
       {"seven classes, three free periods", withFreePeriods(fullyBookedSchool(7, 4), 3), 207},
   };
+  // Single chains only, the default mix, and only steps over all the chains of two periods.
+  const int pairMoves[] = {0, defaultTunables().tightPairMovesPerMille, 1000};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
     Result<Problem> p = parseProblem(c.school.text());
     ASSERT_TRUE(p) << p.error();
     Model model = buildModel(*p);
     ASSERT_TRUE(tightSearchApplies(model));
-    Solved s = solve(*p, model, {}, defaultTunables(), 1);
-    EXPECT_EQ(s.roomClashes, 0);
-    EXPECT_TRUE(s.broken.empty()) << s.broken.front();
-    EXPECT_EQ(s.periods, c.periods);
-    EXPECT_EQ(s.inRoom, c.periods);
+    for (int perMille : pairMoves) {
+      SCOPED_TRACE(std::string(c.name) + ", pair moves per mille " + std::to_string(perMille));
+      Tunables tunables = defaultTunables();
+      tunables.tightPairMovesPerMille = perMille;
+      Solved s = solve(*p, model, {}, tunables, 1);
+      EXPECT_EQ(s.roomClashes, 0);
+      EXPECT_TRUE(s.broken.empty()) << s.broken.front();
+      EXPECT_EQ(s.periods, c.periods);
+      EXPECT_EQ(s.inRoom, c.periods);
+    }
   }
 }
 
