@@ -40,17 +40,23 @@ constexpr int kParityTries = 64;
 // others stay where they are.
 constexpr int kPairCycles = 12;
 
+// splitmix64's output function.
+std::uint64_t splitmix(std::uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+std::uint64_t mixSeed(std::uint64_t seed, int k) {
+  return splitmix(seed + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(k));
+}
+
 // The search's own generator (splitmix64): a step draws five to seven numbers, and a draw
 // below a bound takes the top bits times the bound instead of a division.
 class ChainRng {
  public:
   explicit ChainRng(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
+  std::uint64_t next() { return splitmix(state_ += 0x9E3779B97F4A7C15ull); }
   // 0 to n - 1 by multiplying the top bits, no division.
   int below(int n) {
     return n <= 1 ? 0 : static_cast<int>(((next() >> 32) * static_cast<std::uint64_t>(n)) >> 32);
@@ -59,13 +65,6 @@ class ChainRng {
  private:
   std::uint64_t state_;
 };
-
-std::uint64_t mixSeed(std::uint64_t seed, int k) {
-  std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(k);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
 
 class TightSearch {
  public:
@@ -400,13 +399,11 @@ class TightSearch {
     const int cycles = static_cast<int>(cycleStart_.size());
     cycleStart_.push_back(static_cast<int>(cycleEdges_.size()));
     // Rooms' moves from a to b so far, and the clashes they add to the present ones.
-    touched_.clear();
     for (int x : cycleEdges_) {
       const int r = edges_[x].room;
       if (r >= 0 && roomStamp_[r] != stamp_) {
         roomStamp_[r] = stamp_;
         roomDeltaA_[r] = 0;
-        touched_.push_back(r);
       }
     }
     auto clashes = [&](int r, int moved) {
@@ -482,7 +479,7 @@ class TightSearch {
   int cost_ = 0;                // room periods beyond capacity
   std::vector<int> clashCells_;  // (room, period) cells beyond capacity
   std::vector<int> cellPlace_;   // index of a cell in clashCells_, -1 = not there
-  std::vector<int> roomDeltaA_, roomDeltaB_, touched_;  // scratch of chainDelta and pairMove
+  std::vector<int> roomDeltaA_, roomDeltaB_, touched_;  // scratch of chainDelta (A also of pairMove)
   // Marks of the rooms and classes a step has seen; each step takes the next value. Past
   // four billion steps a stale mark could match, which would misjudge that one step's
   // change, never the counts kept.

@@ -28,8 +28,8 @@ struct TightInfo {
   std::string key;  // "H8", "H-8", "H+8"
 };
 
-// H4 to H8, H10, H12 and H15 (with H13 and H14 after them), then the same sizes but H13 and
-// H14 as H- and as H+.
+// H4 to H8, H10, H12, H15, H13 and H14 (in that order), then the same sizes but H13 and H14
+// as H- and as H+.
 [[nodiscard]] const std::vector<TightInfo>& tightSizes();
 // The entry of a key such as "H8" or "H+12"; nullptr when there is none.
 [[nodiscard]] const TightInfo* findTight(const std::string& key);
