@@ -16,7 +16,7 @@ struct Edge {
   int cls = 0;
   int teacher = 0;
   int room = -1;  // -1: no room of limited places
-  int part = -1;  // -1: a free period padding the graph
+  int part = -1;
 };
 
 struct TightSchedule {
@@ -73,7 +73,6 @@ class TightSearch {
     periods_ = static_cast<int>(p.shifts[0].periods.size());
     week_ = m.days * periods_;
     side_ = static_cast<int>(std::max(p.classes.size(), p.teachers.size()));
-    std::vector<int> classFree(static_cast<std::size_t>(side_), week_), teacherFree(static_cast<std::size_t>(side_), week_);
     edgesOfPart_.resize(m.parts.size());
     for (int part = 0; part < static_cast<int>(m.parts.size()); ++part) {
       const Part& pt = m.parts[part];
@@ -83,23 +82,11 @@ class TightSearch {
       for (int k = 0; k < pt.periods - out; ++k) {
         edgesOfPart_[part].push_back(static_cast<int>(edges_.size()));
         edges_.push_back({l.classIndex, l.teacher, room, part});
-        --classFree[l.classIndex];
-        --teacherFree[l.teacher];
       }
     }
-    // Free periods of classes meet free periods of teachers, so that every vertex has one
-    // edge of every colour; a class side shorter than the teacher side gets whole free weeks.
-    for (int c = 0, t = 0; c < side_ && t < side_;) {
-      if (classFree[c] == 0) {
-        ++c;
-      } else if (teacherFree[t] == 0) {
-        ++t;
-      } else {
-        edges_.push_back({c, t, -1, -1});
-        --classFree[c];
-        --teacherFree[t];
-      }
-    }
+    // A class or teacher with free periods simply lacks those colours; a side with fewer
+    // vertices has some without any edge.
+    fullyBooked_ = static_cast<std::int64_t>(edges_.size()) == static_cast<std::int64_t>(side_) * week_;
     capacity_.resize(p.rooms.size());
     for (std::size_t r = 0; r < p.rooms.size(); ++r) capacity_[r] = p.rooms[r].capacity;
     colour_.assign(edges_.size(), -1);
@@ -114,6 +101,7 @@ class TightSearch {
   }
 
   int edgeCount() const { return static_cast<int>(edges_.size()); }
+  bool fullyBooked() const { return fullyBooked_; }
 
   // The hint's periods wherever they keep classes and teachers apart, then König's
   // alternating paths for the rest, in random order.
@@ -164,7 +152,7 @@ class TightSearch {
       here_.clear();
       for (int c = 0; c < side_; ++c) {
         const int e = atClass_[at(c, slot)];
-        if (edges_[e].room == room) here_.push_back(e);
+        if (e >= 0 && edges_[e].room == room) here_.push_back(e);
       }
       const int e = here_[rng_.below(static_cast<int>(here_.size()))];
       int other = -1;
@@ -215,11 +203,13 @@ class TightSearch {
     return out;
   }
 
-  // The product over the periods of the signs of the class-to-teacher permutations (every
-  // period pairs all classes with all teachers, free edges included). No chain changes it:
-  // swapping two periods along a cycle through k classes turns each of the two
-  // permutations by a cycle of length k, so both signs flip together or neither does. A
-  // search therefore never leaves the half of the colourings it started in.
+  // On a fully booked school, the product over the periods of the signs of the
+  // class-to-teacher permutations. No chain changes it: swapping two periods along a cycle
+  // through k classes turns each of the two permutations by a cycle of length k, so both
+  // signs flip together or neither does. A search therefore never leaves the half of the
+  // colourings it started in. Where someone has a free period there are no such halves: a
+  // chain that ends in a free period moves it, which changes the pairs of that period as a
+  // swap of two would.
   int parity() const {
     int sign = 1;
     std::vector<char> seen(static_cast<std::size_t>(side_));
@@ -333,21 +323,38 @@ class TightSearch {
     assign(e, alpha);
   }
 
-  // The cycle of `e` (coloured a) among the edges coloured a or b, a-edges at even places,
-  // and the change of the clash count if the two colours were swapped along it.
+  // The edges of e's component among those coloured a or b (e first, then outwards along
+  // the alternation): a cycle, or a path between two vertices that lack one of the colours,
+  // which is where a free period of a class or teacher moves to.
+  void componentOf(int e, int a, int b, std::vector<int>& out) const {
+    out.push_back(e);
+    const int own = colour_[e], other = own == a ? b : a;
+    for (int teacher = edges_[e].teacher;;) {
+      const int y = atTeacher_[at(teacher, other)];
+      if (y < 0) break;
+      out.push_back(y);
+      const int x = atClass_[at(edges_[y].cls, own)];
+      if (x == e) return;
+      if (x < 0) break;
+      out.push_back(x);
+      teacher = edges_[x].teacher;
+    }
+    for (int cls = edges_[e].cls;;) {
+      const int y = atClass_[at(cls, other)];
+      if (y < 0) break;
+      out.push_back(y);
+      const int x = atTeacher_[at(edges_[y].teacher, own)];
+      if (x < 0) break;
+      out.push_back(x);
+      cls = edges_[x].cls;
+    }
+  }
+
+  // The chain of `e` (coloured a) among the edges coloured a or b, and the change of the
+  // clash count if the two colours were swapped along it.
   int chainDelta(int e, int a, int b, std::vector<int>& chain) {
     chain.clear();
-    chain.push_back(e);
-    const int firstClass = edges_[e].cls;
-    for (int teacher = edges_[e].teacher;;) {
-      const int eb = atTeacher_[at(teacher, b)];
-      chain.push_back(eb);
-      const int c = edges_[eb].cls;
-      if (c == firstClass) break;
-      const int ea = atClass_[at(c, a)];
-      chain.push_back(ea);
-      teacher = edges_[ea].teacher;
-    }
+    componentOf(e, a, b, chain);
     ++stamp_;
     touched_.clear();
     for (std::size_t k = 0; k < chain.size(); ++k) {
@@ -359,7 +366,7 @@ class TightSearch {
         roomDeltaB_[r] = 0;
         touched_.push_back(r);
       }
-      const int sign = k % 2 == 0 ? 1 : -1;
+      const int sign = colour_[chain[k]] == a ? 1 : -1;
       roomDeltaA_[r] -= sign;
       roomDeltaB_[r] += sign;
     }
@@ -385,16 +392,12 @@ class TightSearch {
     ++stamp_;
     for (int c = 0; c < side_ && static_cast<int>(cycleStart_.size()) < kPairCycles; ++c) {
       if (classStamp_[c] == stamp_) continue;
-      cycleStart_.push_back(static_cast<int>(cycleEdges_.size()));
-      const int first = atClass_[at(c, a)];
-      for (int x = first;;) {
-        classStamp_[edges_[x].cls] = stamp_;
-        const int y = atTeacher_[at(edges_[x].teacher, b)];
-        cycleEdges_.push_back(x);
-        cycleEdges_.push_back(y);
-        x = atClass_[at(edges_[y].cls, a)];
-        if (x == first) break;
-      }
+      const int first = atClass_[at(c, a)] >= 0 ? atClass_[at(c, a)] : atClass_[at(c, b)];
+      if (first < 0) continue;
+      const std::size_t from = cycleEdges_.size();
+      cycleStart_.push_back(static_cast<int>(from));
+      componentOf(first, a, b, cycleEdges_);
+      for (std::size_t q = from; q < cycleEdges_.size(); ++q) classStamp_[edges_[cycleEdges_[q]].cls] = stamp_;
     }
     const int cycles = static_cast<int>(cycleStart_.size());
     cycleStart_.push_back(static_cast<int>(cycleEdges_.size()));
@@ -419,7 +422,7 @@ class TightSearch {
       for (int q = cycleStart_[j]; q < cycleStart_[j + 1]; ++q) {
         const int r = edges_[cycleEdges_[q]].room;
         if (r < 0) continue;
-        const int step = q % 2 == 0 ? sign : -sign;  // a-edges leave a, b-edges come to it
+        const int step = colour_[cycleEdges_[q]] == a ? sign : -sign;  // a-edges leave a, b-edges come to it
         delta -= clashes(r, roomDeltaA_[r]);
         roomDeltaA_[r] += step;
         delta += clashes(r, roomDeltaA_[r]);
@@ -446,8 +449,10 @@ class TightSearch {
   }
 
   void swapChain(const std::vector<int>& chain, int a, int b) {
+    swapped_.clear();
+    for (int y : chain) swapped_.push_back(colour_[y] == a ? b : a);
     for (int y : chain) unassign(y);
-    for (std::size_t k = 0; k < chain.size(); ++k) assign(chain[k], k % 2 == 0 ? b : a);
+    for (std::size_t k = 0; k < chain.size(); ++k) assign(chain[k], swapped_[k]);
   }
 
   std::vector<Block> blocksOf(const std::vector<int>& colours) const {
@@ -468,7 +473,8 @@ class TightSearch {
   ChainRng rng_;
   int periods_ = 0;
   int week_ = 0;
-  int side_ = 0;  // classes and teachers, the shorter side padded
+  int side_ = 0;  // classes and teachers, whichever are more
+  bool fullyBooked_ = false;  // every class and teacher busy in every period
   std::vector<Edge> edges_;
   std::vector<std::vector<int>> edgesOfPart_;
   std::vector<int> capacity_;
@@ -489,7 +495,7 @@ class TightSearch {
   std::vector<int> best_;      // colouring with the fewest clashes so far; empty before the first step
   int bestCost_ = 0;
   double accept_[kAcceptTable] = {};  // Metropolis acceptance per clash added, at the present temperature
-  std::vector<int> chain_, here_;     // scratch of one step
+  std::vector<int> chain_, here_, swapped_;  // scratch of one step
   std::vector<int> cycleEdges_, cycleStart_, setDelta_;  // scratch of pairMove
 };
 
@@ -549,7 +555,7 @@ TightResult tightSearch(const Model& model, const std::vector<Block>& hint, Moni
   for (int k = 0; k < count; ++k) {
     auto search = std::make_unique<TightSearch>(model, k == 0 ? seed : mixSeed(seed, k), leaveOut);
     search->colourFrom(k == 0 ? hint : std::vector<Block>{});
-    if (k % 2 == 1) {
+    if (k % 2 == 1 && search->fullyBooked()) {
       const int first = searches[0]->parity();
       for (int tries = 0; tries < kParityTries && search->parity() == first; ++tries) search->recolour();
     }

@@ -15,13 +15,14 @@
 // again. A fifth of the steps instead weigh every set of the cycles of the two periods at
 // once and draw one by its change in clashes, which finds two cycles that only help
 // together. Annealing beat a tabu search over the same chains by far here: near the end
-// the chains are long and few, and the tabu search circled among them. Classes or
-// teachers with a few free periods are padded with free edges, which carry no room and
-// count nothing.
+// the chains are long and few, and the tabu search circled among them. A class or
+// teacher with a few free periods simply lacks those colours: a chain through it ends
+// there as a path, and swapping the path moves the free period, so a class's free periods
+// may fall with any teacher's.
 //
-// No chain changes the product over the periods of the signs of the class-to-teacher
-// permutations, so one search only ever sees the half of the colourings it started in, and
-// a school may have timetables in one half only. Several searches therefore run side by
+// On a fully booked school no chain changes the product over the periods of the signs of
+// the class-to-teacher permutations, so one search only ever sees the half of the
+// colourings it started in, and a school may have timetables in one half only. Several searches therefore run side by
 // side (one thread each where there are cores), every second one from a colouring of the
 // other half; they meet between rounds of a fixed number of chains, so a seed still gives
 // one answer.

@@ -190,6 +190,36 @@ TEST(TightSearch, LooksInBothHalvesOfTheColourings) {
   EXPECT_GT(stuckAlone, 0);  // some seeds do start in the half without the timetable
 }
 
+TEST(TightSearch, FreePeriodsOfClassesFallWithAnyTeachersFreePeriods) {
+  // A week of thirty periods. c0 has t1 for 29 periods in r0, c1 has t0 for 29 in r1, and
+  // c2 has t2 all week: one period in r0, one in r1, 28 in r2. r0 and r1 are full, so c2
+  // must take its r0 period while c0 is free and its r1 period while c1 is free: the two
+  // classes are free at different times, c0 together with t1 and c1 with t0. A search that
+  // tied each class's free period to a teacher of its own choosing (c0 with t0, c1 with t1)
+  // would have them free at the same time, and could never finish.
+  TestProblem t(5);
+  t.shift("m", 6).setting("maxPerDayDefault", 6).setting("teacherMaxPerDay", 6).setting("teacherMaxPerWeek", 31);
+  for (const char* k : {"0", "1", "2"}) t.klass(std::string("c") + k, "m").teacher(std::string("t") + k).room(std::string("r") + k);
+  const char* lessons[][4] = {{"c0", "t1", "r0", "29"}, {"c1", "t0", "r1", "29"},
+                              {"c2", "t2", "r0", "1"}, {"c2", "t2", "r1", "1"}, {"c2", "t2", "r2", "28"}};
+  for (const auto& l : lessons) {
+    const std::string subject = std::string(l[0]) + l[2];
+    t.subject(subject, false, std::string(l[2]), 6);
+    t.lesson(std::string(l[0]) + l[1] + l[2], l[0], subject, l[1], std::stoi(l[3]));
+  }
+  Result<Problem> p = parseProblem(t.text());
+  ASSERT_TRUE(p) << p.error();
+  Model model = buildModel(*p);
+  ASSERT_TRUE(tightSearchApplies(model));
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    Solved s = solve(*p, model, {}, defaultTunables(), seed);
+    EXPECT_EQ(s.roomClashes, 0);
+    EXPECT_TRUE(s.broken.empty()) << s.broken.front();
+    EXPECT_EQ(s.inRoom, 88);
+  }
+}
+
 TEST(TightSearch, AppliesOnlyWhereClassesAndTeachersAreFullyBookedAndPeriodsAlike) {
   struct Case {
     const char* name;
