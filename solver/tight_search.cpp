@@ -93,9 +93,13 @@ class TightSearch {
     atClass_.assign(static_cast<std::size_t>(side_) * week_, -1);
     atTeacher_.assign(static_cast<std::size_t>(side_) * week_, -1);
     use_.assign(p.rooms.size() * week_, 0);
+    freeCount_.resize(p.rooms.size());
+    for (std::size_t r = 0; r < p.rooms.size(); ++r) freeCount_[r] = capacity_[r] > 0 ? week_ : 0;
     cellPlace_.assign(p.rooms.size() * week_, -1);
     roomDeltaA_.assign(p.rooms.size(), 0);
     roomDeltaB_.assign(p.rooms.size(), 0);
+    overA_.assign(p.rooms.size(), 0);
+    overB_.assign(p.rooms.size(), 0);
     roomStamp_.assign(p.rooms.size(), 0);
     classStamp_.assign(static_cast<std::size_t>(side_), 0);
   }
@@ -160,8 +164,7 @@ class TightSearch {
       // leaves its clash without making one, and only the rest of the chain counts. On H12
       // this took the median from 1.5 s to 0.25 s; always doing so stalls.
       if (rng_.below(1000) < schedule.targetedPerMille) {
-        int free = 0;
-        for (int b = 0; b < week_; ++b) free += use_[room * week_ + b] < capacity_[room] ? 1 : 0;
+        const int free = freeCount_[room];
         for (int b = 0, k = rng_.below(free); free > 0 && other < 0; ++b) {
           if (use_[room * week_ + b] < capacity_[room] && k-- == 0) other = b;
         }
@@ -233,6 +236,7 @@ class TightSearch {
     std::fill(atClass_.begin(), atClass_.end(), -1);
     std::fill(atTeacher_.begin(), atTeacher_.end(), -1);
     std::fill(use_.begin(), use_.end(), 0);
+    for (std::size_t r = 0; r < freeCount_.size(); ++r) freeCount_[r] = capacity_[r] > 0 ? week_ : 0;
     std::fill(cellPlace_.begin(), cellPlace_.end(), -1);
     clashCells_.clear();
     cost_ = 0;
@@ -253,6 +257,7 @@ class TightSearch {
       int& u = use_[x.room * week_ + slot];
       cost_ += over(x.room, u + 1) - over(x.room, u);
       ++u;
+      if (u == capacity_[x.room]) --freeCount_[x.room];
       if (u == capacity_[x.room] + 1) addClash(x.room * week_ + slot);
     }
   }
@@ -266,6 +271,7 @@ class TightSearch {
       int& u = use_[x.room * week_ + slot];
       cost_ += over(x.room, u - 1) - over(x.room, u);
       --u;
+      if (u == capacity_[x.room] - 1) ++freeCount_[x.room];
       if (u == capacity_[x.room]) dropClash(x.room * week_ + slot);
     }
   }
@@ -401,17 +407,37 @@ class TightSearch {
     }
     const int cycles = static_cast<int>(cycleStart_.size());
     cycleStart_.push_back(static_cast<int>(cycleEdges_.size()));
-    // Rooms' moves from a to b so far, and the clashes they add to the present ones.
-    for (int x : cycleEdges_) {
-      const int r = edges_[x].room;
-      if (r >= 0 && roomStamp_[r] != stamp_) {
-        roomStamp_[r] = stamp_;
-        roomDeltaA_[r] = 0;
+    // Per cycle, each room's net move from a to b when it is swapped (rooms that leave a
+    // and come back along the same cycle drop out); per room, its use beyond capacity in
+    // a and in b now, and its moves so far.
+    netRoom_.clear();
+    netMove_.clear();
+    netStart_.clear();
+    for (int j = 0; j < cycles; ++j) {
+      netStart_.push_back(static_cast<int>(netRoom_.size()));
+      touched_.clear();
+      for (int q = cycleStart_[j]; q < cycleStart_[j + 1]; ++q) {
+        const int x = cycleEdges_[q], r = edges_[x].room;
+        if (r < 0) continue;
+        if (roomStamp_[r] != stamp_) {
+          roomStamp_[r] = stamp_;
+          roomDeltaA_[r] = 0;
+          roomDeltaB_[r] = 0;
+          overA_[r] = use_[r * week_ + a] - capacity_[r];
+          overB_[r] = use_[r * week_ + b] - capacity_[r];
+        }
+        roomDeltaB_[r] += colour_[x] == a ? 1 : -1;  // a-edges leave a, b-edges come to it
+        touched_.push_back(r);
+      }
+      for (int r : touched_) {  // a room listed twice is taken once, then reads zero
+        if (roomDeltaB_[r] == 0) continue;
+        netRoom_.push_back(r);
+        netMove_.push_back(roomDeltaB_[r]);
+        roomDeltaB_[r] = 0;
       }
     }
-    auto clashes = [&](int r, int moved) {
-      return over(r, use_[r * week_ + a] - moved) + over(r, use_[r * week_ + b] + moved);
-    };
+    netStart_.push_back(static_cast<int>(netRoom_.size()));
+    auto clashes = [&](int r, int moved) { return std::max(0, overA_[r] - moved) + std::max(0, overB_[r] + moved); };
     const int sets = 1 << cycles;
     setDelta_.assign(static_cast<std::size_t>(sets), 0);
     int delta = 0, lowest = 0;
@@ -419,12 +445,10 @@ class TightSearch {
       const int j = __builtin_ctz(static_cast<unsigned>(i));
       const int sign = (gray >> j) & 1 ? -1 : 1;  // swapping cycle j, or taking it back
       gray ^= 1 << j;
-      for (int q = cycleStart_[j]; q < cycleStart_[j + 1]; ++q) {
-        const int r = edges_[cycleEdges_[q]].room;
-        if (r < 0) continue;
-        const int step = colour_[cycleEdges_[q]] == a ? sign : -sign;  // a-edges leave a, b-edges come to it
+      for (int q = netStart_[j]; q < netStart_[j + 1]; ++q) {
+        const int r = netRoom_[q];
         delta -= clashes(r, roomDeltaA_[r]);
-        roomDeltaA_[r] += step;
+        roomDeltaA_[r] += sign * netMove_[q];
         delta += clashes(r, roomDeltaA_[r]);
       }
       setDelta_[gray] = delta;
@@ -482,6 +506,7 @@ class TightSearch {
   std::vector<int> atClass_;    // edge per (class, period), -1 = none yet
   std::vector<int> atTeacher_;  // edge per (teacher, period), -1 = none yet
   std::vector<int> use_;        // edges per (room, period)
+  std::vector<int> freeCount_;  // periods per room with a place free
   int cost_ = 0;                // room periods beyond capacity
   std::vector<int> clashCells_;  // (room, period) cells beyond capacity
   std::vector<int> cellPlace_;   // index of a cell in clashCells_, -1 = not there
@@ -497,6 +522,7 @@ class TightSearch {
   double accept_[kAcceptTable] = {};  // Metropolis acceptance per clash added, at the present temperature
   std::vector<int> chain_, here_, swapped_;  // scratch of one step
   std::vector<int> cycleEdges_, cycleStart_, setDelta_;  // scratch of pairMove
+  std::vector<int> netRoom_, netMove_, netStart_, overA_, overB_;
 };
 
 }  // namespace
