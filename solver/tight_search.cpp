@@ -384,14 +384,15 @@ class TightSearch {
     return delta;
   }
 
-  // The edges of periods a and b form alternating cycles, and any set of them can be
-  // swapped at once. Every set of up to kPairCycles of them is scored (in Gray-code order,
-  // one cycle changing at a time) and one is drawn with weight exp(-clashes / T), the
-  // present colouring among them. Near the end a single chain that helps is often
-  // blocked by a room its cycle brings along, which a second cycle of the same two
-  // periods takes back; one pass over the sets finds such pairs that single chains,
-  // each rejected on its own, would not. Though a step costs about five chains, 14-class
-  // schools complete in half the time (median 5 s against 12 s over 30 runs).
+  // The edges of periods a and b form alternating cycles (and paths, where someone is free
+  // in one of them), and any set of them can be swapped at once. Every set of up to
+  // kPairCycles of them is scored (in Gray-code order, one cycle changing at a time) and
+  // one is drawn with weight exp(-clashes / T), the present colouring among them. Near
+  // the end a single chain that helps is often blocked by a room its cycle brings along,
+  // which a second cycle of the same two periods takes back; one pass over the sets finds
+  // such pairs that single chains, each rejected on its own, would not. Though a step
+  // costs about five chains, 14-class schools complete in half the time (median 5 s
+  // against 12 s over 30 runs).
   void pairMove(int a, int b) {
     cycleEdges_.clear();
     cycleStart_.clear();
