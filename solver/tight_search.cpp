@@ -315,15 +315,7 @@ class TightSearch {
     const int alpha = freeAtClass[rng_.below(static_cast<int>(freeAtClass.size()))];
     const int beta = freeAtTeacher[rng_.below(static_cast<int>(freeAtTeacher.size()))];
     std::vector<int> path;
-    for (int teacher = x.teacher;;) {
-      const int ea = atTeacher_[at(teacher, alpha)];
-      if (ea < 0) break;
-      path.push_back(ea);
-      const int eb = atClass_[at(edges_[ea].cls, beta)];
-      if (eb < 0) break;
-      path.push_back(eb);
-      teacher = edges_[eb].teacher;
-    }
+    alternate(x.teacher, alpha, beta, -1, path);
     for (int y : path) unassign(y);
     for (std::size_t k = 0; k < path.size(); ++k) assign(path[k], k % 2 == 0 ? beta : alpha);
     assign(e, alpha);
@@ -335,24 +327,26 @@ class TightSearch {
   void componentOf(int e, int a, int b, std::vector<int>& out) const {
     out.push_back(e);
     const int own = colour_[e], other = own == a ? b : a;
-    for (int teacher = edges_[e].teacher;;) {
-      const int y = atTeacher_[at(teacher, other)];
-      if (y < 0) break;
+    if (alternate(edges_[e].teacher, other, own, e, out)) return;
+    const int y = atClass_[at(edges_[e].cls, other)];
+    if (y < 0) return;
+    out.push_back(y);
+    alternate(edges_[y].teacher, own, other, -1, out);
+  }
+
+  // From `teacher` along its edge coloured `atTeacher`, that edge's class's edge coloured
+  // `atClass`, and so on, appending each edge, until a vertex lacks the colour (false) or
+  // the walk comes back to the edge `stop` (true).
+  bool alternate(int teacher, int atTeacher, int atClass, int stop, std::vector<int>& out) const {
+    for (;;) {
+      const int y = atTeacher_[at(teacher, atTeacher)];
+      if (y < 0) return false;
       out.push_back(y);
-      const int x = atClass_[at(edges_[y].cls, own)];
-      if (x == e) return;
-      if (x < 0) break;
+      const int x = atClass_[at(edges_[y].cls, atClass)];
+      if (x < 0) return false;
+      if (x == stop) return true;
       out.push_back(x);
       teacher = edges_[x].teacher;
-    }
-    for (int cls = edges_[e].cls;;) {
-      const int y = atClass_[at(cls, other)];
-      if (y < 0) break;
-      out.push_back(y);
-      const int x = atTeacher_[at(edges_[y].teacher, own)];
-      if (x < 0) break;
-      out.push_back(x);
-      cls = edges_[x].cls;
     }
   }
 
