@@ -16,7 +16,7 @@ struct Edge {
   int cls = 0;
   int teacher = 0;
   int room = -1;  // -1: no room of limited places
-  int part = -1;
+  int part = 0;  // the model's part the lesson period belongs to
 };
 
 struct TightSchedule {
@@ -479,7 +479,6 @@ class TightSearch {
     std::vector<int> kept(use_.size(), 0);
     for (int e = 0; e < static_cast<int>(edges_.size()); ++e) {
       const Edge& x = edges_[e];
-      if (x.part < 0) continue;
       const int s = colours[e];
       bool outside = false;
       if (x.room >= 0) outside = ++kept[x.room * week_ + s] > capacity_[x.room];

@@ -22,10 +22,10 @@
 //
 // On a fully booked school no chain changes the product over the periods of the signs of
 // the class-to-teacher permutations, so one search only ever sees the half of the
-// colourings it started in, and a school may have timetables in one half only. Several searches therefore run side by
-// side (one thread each where there are cores), every second one from a colouring of the
-// other half; they meet between rounds of a fixed number of chains, so a seed still gives
-// one answer.
+// colourings it started in, and a school may have timetables in one half only. Several
+// searches therefore run side by side (one thread each where there are cores), every
+// second one from a colouring of the other half; they meet between rounds of a fixed
+// number of chains, so a seed still gives one answer.
 //
 //   if (tightSearchApplies(model)) {
 //     TightResult r = tightSearch(model, heuristicBlocks, monitor, tunables, seed);
