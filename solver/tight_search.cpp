@@ -26,6 +26,7 @@ struct TightSchedule {
   double endTemperature = 0;
   int targetedPerMille = 0;       // draws of the other period among the room's free ones
   int pairMovesPerMille = 0;      // steps that weigh every set of the two periods' chains
+  double floorPenalty = 0;        // in clashes (at most one), added where two are left
 };
 
 // The temperature is set again every so many steps, from the schedule's progress.
@@ -106,6 +107,10 @@ class TightSearch {
 
   int edgeCount() const { return static_cast<int>(edges_.size()); }
   bool fullyBooked() const { return fullyBooked_; }
+  // Two clashes left, where the penalty applies: the fewest a fully booked school can have
+  // short of none, since a room twice in one period lacks one in another. Nearly booked
+  // schools have no such floor (a free place takes a single clash away) and no penalty.
+  bool onFloor(int cost) const { return floorOn_ && cost == 2; }
 
   // The hint's periods wherever they keep classes and teachers apart, then König's
   // alternating paths for the rest, in random order.
@@ -149,6 +154,8 @@ class TightSearch {
         const double done = static_cast<double>(step_ % length) / static_cast<double>(length);
         const double temperature = schedule.startTemperature * std::pow(schedule.endTemperature / schedule.startTemperature, done);
         for (int d = 0; d < kAcceptTable; ++d) accept_[d] = std::exp(-d / temperature);
+        leaveFloor_ = fullyBooked_ ? std::exp(schedule.floorPenalty / temperature) : 1.0;
+        floorOn_ = fullyBooked_ && schedule.floorPenalty > 0;
       }
       ++step_;
       const int cell = clashCells_[rng_.below(static_cast<int>(clashCells_.size()))];
@@ -183,8 +190,10 @@ class TightSearch {
       }
       const int delta = chainDelta(e, slot, other, chain_);
       if (delta > 0) {
+        // Leaving the floor gives back its penalty: the step costs that much less.
+        const double leave = onFloor(cost_) && !onFloor(cost_ + delta) ? leaveFloor_ : 1.0;
         const double draw = static_cast<double>(rng_.next() >> 11) * 0x1.0p-53;
-        if (draw >= accept_[std::min(delta, kAcceptTable - 1)]) continue;
+        if (draw >= accept_[std::min(delta, kAcceptTable - 1)] * leave) continue;
       }
       swapChain(chain_, slot, other);
       if (cost_ < bestCost_) {
@@ -449,12 +458,20 @@ class TightSearch {
       setDelta_[gray] = delta;
       lowest = std::min(lowest, delta);
     }
+    // Weights by the change in clashes plus the floor's penalty. Since the penalty is at
+    // most one clash, the fewest clashes also weigh least with it; the sets on the floor
+    // weigh less than that by its factor, unless the fewest are on the floor too.
+    const bool lowestOnFloor = onFloor(cost_ + lowest);
+    auto weight = [&](int g) {
+      const double w = accept_[std::min(setDelta_[g] - lowest, kAcceptTable - 1)];
+      return onFloor(cost_ + setDelta_[g]) == lowestOnFloor ? w : lowestOnFloor ? w * leaveFloor_ : w / leaveFloor_;
+    };
     double total = 0;
-    for (int g = 0; g < sets; ++g) total += accept_[std::min(setDelta_[g] - lowest, kAcceptTable - 1)];
+    for (int g = 0; g < sets; ++g) total += weight(g);
     double draw = static_cast<double>(rng_.next() >> 11) * 0x1.0p-53 * total;
     int pick = sets - 1;
     for (int g = 0; g < sets; ++g) {
-      draw -= accept_[std::min(setDelta_[g] - lowest, kAcceptTable - 1)];
+      draw -= weight(g);
       if (draw < 0) {
         pick = g;
         break;
@@ -514,6 +531,8 @@ class TightSearch {
   std::vector<int> best_;      // colouring with the fewest clashes so far; empty before the first step
   int bestCost_ = 0;
   double accept_[kAcceptTable] = {};  // Metropolis acceptance per clash added, at the present temperature
+  double leaveFloor_ = 1.0;           // exp(penalty / temperature): how much likelier a step off the floor is
+  bool floorOn_ = false;              // whether the floor's penalty applies to this school
   std::vector<int> chain_, here_, swapped_;  // scratch of one step
   std::vector<int> cycleEdges_, cycleStart_, setDelta_;  // scratch of pairMove
   std::vector<int> netRoom_, netMove_, netStart_, overA_, overB_;
@@ -589,6 +608,7 @@ TightResult tightSearch(const Model& model, const std::vector<Block>& hint, Moni
   schedule.endTemperature = tunables.tightEndTemperature / 100.0;
   schedule.targetedPerMille = tunables.tightTargetedPerMille;
   schedule.pairMovesPerMille = tunables.tightPairMovesPerMille;
+  schedule.floorPenalty = tunables.tightFloorPenalty / 100.0;
 
   const int threads = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(count), std::max(1u, std::thread::hardware_concurrency())));
   // The searches leave the rest of the time to the heuristic and the formula, which can

@@ -3,22 +3,25 @@
 //
 // Idea: on such a school a timetable is a colouring of the class-teacher multigraph (one
 // edge per lesson period) with one colour per period of the week, in which the edges of a
-// class, of a teacher and of a room of one place all get different colours. The classes
-// and teachers alone form a regular bipartite multigraph, which König's theorem always
-// colours properly; the search keeps that colouring proper at every step and only counts
-// the periods a room is asked for more than it holds. Its moves are Kempe chains: the
-// edges of two periods form alternating cycles, and swapping the two periods along one
-// cycle keeps every class and teacher busy exactly once in each. The chains are chosen by
-// simulated annealing, as Thompson and Dowsland did for examination timetables: a chain
-// through a clash and another period (often one where the clashing room is free),
-// accepted by the Metropolis rule, the temperature falling over a schedule and starting
-// again. A fifth of the steps instead weigh every set of the cycles of the two periods at
-// once and draw one by its change in clashes, which finds two cycles that only help
-// together. Annealing beat a tabu search over the same chains by far here: near the end
-// the chains are long and few, and the tabu search circled among them. A class or
-// teacher with a few free periods simply lacks those colours: a chain through it ends
-// there as a path, and swapping the path moves the free period, so a class's free periods
-// may fall with any teacher's.
+// class, of a teacher and of a room of one place all get different colours. The classes and
+// teachers alone form a regular bipartite multigraph, which König's theorem always colours
+// properly; the search keeps that colouring proper at every step and only counts the
+// periods a room is asked for more than it holds. Its moves are Kempe chains: the edges of
+// two periods form alternating cycles, and swapping the two periods along one cycle keeps
+// every class and teacher busy exactly once in each. The chains are chosen by simulated
+// annealing, as Thompson and Dowsland did for examination timetables: a chain through a
+// clash and another period (often one where the clashing room is free), accepted by the
+// Metropolis rule, the temperature falling over a schedule and starting again. A fifth of
+// the steps instead weigh every set of the cycles of the two periods at once and draw one
+// by its change in clashes, which finds two cycles that only help together. On a fully
+// booked school the search soon reaches two clashes, the fewest short of none, and would
+// wander there for minutes; such colourings count a clash more, so that it rather goes up
+// to three or four and comes back elsewhere (15-class schools: 14 runs of 40 complete
+// within 88 s, against 8 without). Annealing beat a tabu search over the same chains by far
+// here: near the end the chains are long and few, and the tabu search circled among them. A
+// class or teacher with a few free periods simply lacks those colours: a chain through it
+// ends there as a path, and swapping the path moves the free period, so a class's free
+// periods may fall with any teacher's.
 //
 // On a fully booked school no chain changes the product over the periods of the signs of
 // the class-to-teacher permutations, so one search only ever sees the half of the

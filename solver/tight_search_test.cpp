@@ -68,17 +68,25 @@ TEST(TightSearch, CompletesFullyBookedSchoolsWithEveryRoomPeriodInItsRoom) {
       {"eight classes", fullyBookedSchool(8, 3), 240},
       {"seven classes, three free periods", withFreePeriods(fullyBookedSchool(7, 4), 3), 207},
   };
-  // Single chains only, the default mix, and only steps over all the chains of two periods.
-  const int pairMoves[] = {0, defaultTunables().tightPairMovesPerMille, 1000};
+  // Single chains only, the default mix, and only steps over all the chains of two
+  // periods; with the penalty on two clashes left as set, and without it.
+  struct Mix {
+    int pairMoves, floorPenalty;
+  };
+  const Tunables& d = defaultTunables();
+  const Mix mixes[] = {{0, d.tightFloorPenalty}, {d.tightPairMovesPerMille, d.tightFloorPenalty},
+                       {1000, d.tightFloorPenalty}, {d.tightPairMovesPerMille, 0}, {1000, 100}};
   for (const Case& c : cases) {
     Result<Problem> p = parseProblem(c.school.text());
     ASSERT_TRUE(p) << p.error();
     Model model = buildModel(*p);
     ASSERT_TRUE(tightSearchApplies(model));
-    for (int perMille : pairMoves) {
-      SCOPED_TRACE(std::string(c.name) + ", pair moves per mille " + std::to_string(perMille));
-      Tunables tunables = defaultTunables();
-      tunables.tightPairMovesPerMille = perMille;
+    for (const Mix& mix : mixes) {
+      SCOPED_TRACE(std::string(c.name) + ", pair moves per mille " + std::to_string(mix.pairMoves) + ", floor penalty " +
+                   std::to_string(mix.floorPenalty));
+      Tunables tunables = d;
+      tunables.tightPairMovesPerMille = mix.pairMoves;
+      tunables.tightFloorPenalty = mix.floorPenalty;
       Solved s = solve(*p, model, {}, tunables, 1);
       EXPECT_EQ(s.roomClashes, 0);
       EXPECT_TRUE(s.broken.empty()) << s.broken.front();

@@ -31,6 +31,7 @@ constexpr std::array kTunableTable{
     Tunable{"tight.searches", 2, 1, 16, "fully booked searches side by side, from both halves of the colourings"},
     Tunable{"tight.timeSharePercent", 75, 1, 100, "share of the time left that the fully booked searches may take"},
     Tunable{"tight.pairMovesPerMille", 200, 0, 1000, "steps that choose among all the chains of two periods at once"},
+    Tunable{"tight.floorPenalty", 100, 0, 100, "hundredths of a clash added where a fully booked school has two room clashes left"},
 };
 
 Tunables fromTable() {
@@ -44,7 +45,7 @@ Tunables fromTable() {
       v("sat.maxPeriodVariables"),   v("sat.maxCounterSize"),     v("tight.stepsPerEdge"),
       v("tight.coolingStepsPerEdge"), v("tight.startTemperature"), v("tight.endTemperature"),
       v("tight.targetedPerMille"),   v("tight.searches"),        v("tight.timeSharePercent"),
-      v("tight.pairMovesPerMille"),
+      v("tight.pairMovesPerMille"),  v("tight.floorPenalty"),
   };
 }
 

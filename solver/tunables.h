@@ -48,6 +48,7 @@ struct Tunables {
   int tightSearches;              // fully booked searches run side by side (one thread each, as cores allow)
   int tightTimeSharePercent;      // share of the time left when they start that those searches may take
   int tightPairMovesPerMille;     // steps that weigh every set of the chains of two periods, per mille
+  int tightFloorPenalty;          // hundredths of a clash added where a fully booked school has two room clashes
 };
 
 // The defaults, as listed in kTunableTable.

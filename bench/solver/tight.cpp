@@ -3,7 +3,7 @@
 //
 //   quorvel-bench-tight [--seeds 1-10] [--time-limit S] [--steps-per-edge N] [--cooling N]
 //                       [--start T] [--end T] [--targeted N] [--searches N] [--pair-moves N]
-//                       [--sat-after S]
+//                       [--floor N] [--sat-after S]
 //                       PROBLEM.json...
 //
 // One line per file and seed: room clashes left, chains tried, seconds, and whether the
@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     else if (arg == "--targeted" && i + 1 < argc) tunables.tightTargetedPerMille = std::stoi(argv[++i]);
     else if (arg == "--searches" && i + 1 < argc) tunables.tightSearches = std::stoi(argv[++i]);
     else if (arg == "--pair-moves" && i + 1 < argc) tunables.tightPairMovesPerMille = std::stoi(argv[++i]);
+    else if (arg == "--floor" && i + 1 < argc) tunables.tightFloorPenalty = std::stoi(argv[++i]);
     else if (arg == "--time-limit" && i + 1 < argc) limit = std::stod(argv[++i]);
     else if (arg == "--sat-after" && i + 1 < argc) satAfter = std::stod(argv[++i]);
     else files.push_back(arg);
