@@ -16,8 +16,8 @@
 // by its change in clashes, which finds two cycles that only help together. On a fully
 // booked school the search soon reaches two clashes, the fewest short of none, and would
 // wander there for minutes; such colourings count a clash more, so that it rather goes up
-// to three or four and comes back elsewhere (15-class schools: 14 runs of 40 complete
-// within 88 s, against 8 without). Annealing beat a tabu search over the same chains by far
+// to three or four and comes back elsewhere (15-class schools: 18 runs of 50 complete
+// within 88 s, against 9 without). Annealing beat a tabu search over the same chains by far
 // here: near the end the chains are long and few, and the tabu search circled among them. A
 // class or teacher with a few free periods simply lacks those colours: a chain through it
 // ends there as a path, and swapping the path moves the free period, so a class's free
