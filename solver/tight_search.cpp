@@ -149,13 +149,13 @@ class TightSearch {
     }
     const std::int64_t length = std::max<std::int64_t>(kStepsPerTemperature, schedule.coolingSteps);
     until = std::min(until, schedule.steps);
+    floorOn_ = fullyBooked_ && schedule.floorPenalty > 0;
     while (cost_ > 0 && step_ < until) {
       if (step_ % kStepsPerTemperature == 0) {
         const double done = static_cast<double>(step_ % length) / static_cast<double>(length);
         const double temperature = schedule.startTemperature * std::pow(schedule.endTemperature / schedule.startTemperature, done);
         for (int d = 0; d < kAcceptTable; ++d) accept_[d] = std::exp(-d / temperature);
-        leaveFloor_ = fullyBooked_ ? std::exp(schedule.floorPenalty / temperature) : 1.0;
-        floorOn_ = fullyBooked_ && schedule.floorPenalty > 0;
+        leaveFloor_ = floorOn_ ? std::exp(schedule.floorPenalty / temperature) : 1.0;
       }
       ++step_;
       const int cell = clashCells_[rng_.below(static_cast<int>(clashCells_.size()))];

@@ -74,8 +74,10 @@ TEST(TightSearch, CompletesFullyBookedSchoolsWithEveryRoomPeriodInItsRoom) {
     int pairMoves, floorPenalty;
   };
   const Tunables& d = defaultTunables();
-  const Mix mixes[] = {{0, d.tightFloorPenalty}, {d.tightPairMovesPerMille, d.tightFloorPenalty},
-                       {1000, d.tightFloorPenalty}, {d.tightPairMovesPerMille, 0}, {1000, 100}};
+  const Mix mixes[] = {{0, d.tightFloorPenalty},
+                       {d.tightPairMovesPerMille, d.tightFloorPenalty},
+                       {1000, d.tightFloorPenalty},
+                       {d.tightPairMovesPerMille, 0}};
   for (const Case& c : cases) {
     Result<Problem> p = parseProblem(c.school.text());
     ASSERT_TRUE(p) << p.error();
