@@ -411,6 +411,8 @@ class TightSearch {
     }
     const int cycles = static_cast<int>(cycleStart_.size());
     cycleStart_.push_back(static_cast<int>(cycleEdges_.size()));
+    int periodEdges = 0;
+    for (int c = 0; c < side_; ++c) periodEdges += (atClass_[at(c, a)] >= 0) + (atClass_[at(c, b)] >= 0);
     // Per cycle, each room's net move from a to b when it is swapped (rooms that leave a
     // and come back along the same cycle drop out); per room, its use beyond capacity in
     // a and in b now, and its moves so far.
@@ -466,16 +468,26 @@ class TightSearch {
       const double w = accept_[std::min(setDelta_[g] - lowest, kAcceptTable - 1)];
       return onFloor(cost_ + setDelta_[g]) == lowestOnFloor ? w : lowestOnFloor ? w * leaveFloor_ : w / leaveFloor_;
     };
+    setWeight_.resize(static_cast<std::size_t>(sets));
     double total = 0;
-    for (int g = 0; g < sets; ++g) total += weight(g);
+    for (int g = 0; g < sets; ++g) total += setWeight_[g] = weight(g);
     double draw = static_cast<double>(rng_.next() >> 11) * 0x1.0p-53 * total;
     int pick = sets - 1;
     for (int g = 0; g < sets; ++g) {
-      draw -= weight(g);
+      draw -= setWeight_[g];
       if (draw < 0) {
         pick = g;
         break;
       }
+    }
+    // Where the cycles hold every edge of the two periods, swapping a set or all the others
+    // gives the same timetable with the two periods' names exchanged; the shorter is swapped.
+    if (cycleStart_[cycles] == periodEdges) {
+      int picked = 0;
+      for (int j = 0; j < cycles; ++j) {
+        if ((pick >> j) & 1) picked += cycleStart_[j + 1] - cycleStart_[j];
+      }
+      if (2 * picked > periodEdges) pick ^= sets - 1;
     }
     for (int j = 0; j < cycles; ++j) {
       if (((pick >> j) & 1) == 0) continue;
@@ -484,11 +496,49 @@ class TightSearch {
     }
   }
 
+  // Swaps the two periods along a chain in place: its edges trade places at their classes
+  // and teachers, and each room's use changes only by what it moves on the whole, which on
+  // a long chain is mostly nothing.
   void swapChain(const std::vector<int>& chain, int a, int b) {
-    swapped_.clear();
-    for (int y : chain) swapped_.push_back(colour_[y] == a ? b : a);
-    for (int y : chain) unassign(y);
-    for (std::size_t k = 0; k < chain.size(); ++k) assign(chain[k], swapped_[k]);
+    for (int y : chain) {
+      const Edge& x = edges_[y];
+      atClass_[at(x.cls, colour_[y])] = -1;
+      atTeacher_[at(x.teacher, colour_[y])] = -1;
+    }
+    ++stamp_;
+    touched_.clear();
+    for (int y : chain) {
+      const Edge& x = edges_[y];
+      const bool fromA = colour_[y] == a;
+      colour_[y] = fromA ? b : a;
+      atClass_[at(x.cls, colour_[y])] = y;
+      atTeacher_[at(x.teacher, colour_[y])] = y;
+      if (x.room < 0) continue;
+      if (roomStamp_[x.room] != stamp_) {
+        roomStamp_[x.room] = stamp_;
+        roomDeltaB_[x.room] = 0;
+        touched_.push_back(x.room);
+      }
+      roomDeltaB_[x.room] += fromA ? 1 : -1;
+    }
+    for (int r : touched_) {
+      const int moved = roomDeltaB_[r];
+      if (moved == 0) continue;
+      setUse(r, a, use_[r * week_ + a] - moved);
+      setUse(r, b, use_[r * week_ + b] + moved);
+    }
+  }
+
+  // A room's use in a period set to `u`, with the clash count, its free periods and the
+  // list of over-full cells following.
+  void setUse(int room, int slot, int u) {
+    int& now = use_[room * week_ + slot];
+    const int cap = capacity_[room];
+    cost_ += over(room, u) - over(room, now);
+    freeCount_[room] += (u < cap) - (now < cap);
+    if (now <= cap && u > cap) addClash(room * week_ + slot);
+    if (now > cap && u <= cap) dropClash(room * week_ + slot);
+    now = u;
   }
 
   std::vector<Block> blocksOf(const std::vector<int>& colours) const {
@@ -533,8 +583,9 @@ class TightSearch {
   double accept_[kAcceptTable] = {};  // Metropolis acceptance per clash added, at the present temperature
   double leaveFloor_ = 1.0;           // exp(penalty / temperature): how much likelier a step off the floor is
   bool floorOn_ = false;              // whether the floor's penalty applies to this school
-  std::vector<int> chain_, here_, swapped_;  // scratch of one step
+  std::vector<int> chain_, here_;  // scratch of one step
   std::vector<int> cycleEdges_, cycleStart_, setDelta_;  // scratch of pairMove
+  std::vector<double> setWeight_;
   std::vector<int> netRoom_, netMove_, netStart_, overA_, overB_;
 };
 
