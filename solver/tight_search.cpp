@@ -364,7 +364,7 @@ class TightSearch {
   int chainDelta(int e, int a, int b, std::vector<int>& chain) {
     chain.clear();
     componentOf(e, a, b, chain);
-    ++stamp_;
+    nextStamp();
     touched_.clear();
     for (std::size_t k = 0; k < chain.size(); ++k) {
       const int r = edges_[chain[k]].room;
@@ -399,7 +399,7 @@ class TightSearch {
   void pairMove(int a, int b) {
     cycleEdges_.clear();
     cycleStart_.clear();
-    ++stamp_;
+    nextStamp();
     for (int c = 0; c < side_ && static_cast<int>(cycleStart_.size()) < kPairCycles; ++c) {
       if (classStamp_[c] == stamp_) continue;
       const int first = atClass_[at(c, a)] >= 0 ? atClass_[at(c, a)] : atClass_[at(c, b)];
@@ -505,7 +505,7 @@ class TightSearch {
       atClass_[at(x.cls, colour_[y])] = -1;
       atTeacher_[at(x.teacher, colour_[y])] = -1;
     }
-    ++stamp_;
+    nextStamp();
     touched_.clear();
     for (int y : chain) {
       const Edge& x = edges_[y];
@@ -527,6 +527,13 @@ class TightSearch {
       setUse(r, a, use_[r * week_ + a] - moved);
       setUse(r, b, use_[r * week_ + b] + moved);
     }
+  }
+
+  void nextStamp() {
+    if (++stamp_ != 0) return;
+    std::fill(roomStamp_.begin(), roomStamp_.end(), 0);
+    std::fill(classStamp_.begin(), classStamp_.end(), 0);
+    stamp_ = 1;
   }
 
   // A room's use in a period set to `u`, with the clash count, its free periods and the
@@ -572,9 +579,9 @@ class TightSearch {
   std::vector<int> clashCells_;  // (room, period) cells beyond capacity
   std::vector<int> cellPlace_;   // index of a cell in clashCells_, -1 = not there
   std::vector<int> roomDeltaA_, roomDeltaB_, touched_;  // scratch of chainDelta (A also of pairMove)
-  // Marks of the rooms and classes a step has seen; each step takes the next value. Past
-  // four billion steps a stale mark could match, which would misjudge that one step's
-  // change, never the counts kept.
+  // Marks of the rooms and classes a step has seen; each look at a chain or at two periods
+  // takes the next value. A swap counts its rooms by them, so when the values run out the
+  // marks start again from clean rather than let an old one match.
   std::vector<std::uint32_t> roomStamp_, classStamp_;
   std::uint32_t stamp_ = 0;
   std::int64_t step_ = 0;      // chains tried so far
@@ -585,7 +592,7 @@ class TightSearch {
   bool floorOn_ = false;              // whether the floor's penalty applies to this school
   std::vector<int> chain_, here_;  // scratch of one step
   std::vector<int> cycleEdges_, cycleStart_, setDelta_;  // scratch of pairMove
-  std::vector<double> setWeight_;
+  std::vector<double> setWeight_;  // each set's weight in the draw, scratch of pairMove
   std::vector<int> netRoom_, netMove_, netStart_, overA_, overB_;
 };
 
