@@ -262,13 +262,7 @@ class TightSearch {
     colour_[e] = slot;
     atClass_[at(x.cls, slot)] = e;
     atTeacher_[at(x.teacher, slot)] = e;
-    if (x.room >= 0) {
-      int& u = use_[x.room * week_ + slot];
-      cost_ += over(x.room, u + 1) - over(x.room, u);
-      ++u;
-      if (u == capacity_[x.room]) --freeCount_[x.room];
-      if (u == capacity_[x.room] + 1) addClash(x.room * week_ + slot);
-    }
+    if (x.room >= 0) setUse(x.room, slot, use_[x.room * week_ + slot] + 1);
   }
   void unassign(int e) {
     const Edge& x = edges_[e];
@@ -276,13 +270,19 @@ class TightSearch {
     colour_[e] = -1;
     atClass_[at(x.cls, slot)] = -1;
     atTeacher_[at(x.teacher, slot)] = -1;
-    if (x.room >= 0) {
-      int& u = use_[x.room * week_ + slot];
-      cost_ += over(x.room, u - 1) - over(x.room, u);
-      --u;
-      if (u == capacity_[x.room] - 1) ++freeCount_[x.room];
-      if (u == capacity_[x.room]) dropClash(x.room * week_ + slot);
-    }
+    if (x.room >= 0) setUse(x.room, slot, use_[x.room * week_ + slot] - 1);
+  }
+
+  // A room's use in a period set to `u`, with the clash count, its free periods and the
+  // list of over-full cells following.
+  void setUse(int room, int slot, int u) {
+    int& now = use_[room * week_ + slot];
+    const int cap = capacity_[room];
+    cost_ += over(room, u) - over(room, now);
+    freeCount_[room] += (u < cap) - (now < cap);
+    if (now <= cap && u > cap) addClash(room * week_ + slot);
+    if (now > cap && u <= cap) dropClash(room * week_ + slot);
+    now = u;
   }
 
   void addClash(int cell) {
@@ -534,18 +534,6 @@ class TightSearch {
     std::fill(roomStamp_.begin(), roomStamp_.end(), 0);
     std::fill(classStamp_.begin(), classStamp_.end(), 0);
     stamp_ = 1;
-  }
-
-  // A room's use in a period set to `u`, with the clash count, its free periods and the
-  // list of over-full cells following.
-  void setUse(int room, int slot, int u) {
-    int& now = use_[room * week_ + slot];
-    const int cap = capacity_[room];
-    cost_ += over(room, u) - over(room, now);
-    freeCount_[room] += (u < cap) - (now < cap);
-    if (now <= cap && u > cap) addClash(room * week_ + slot);
-    if (now > cap && u <= cap) dropClash(room * week_ + slot);
-    now = u;
   }
 
   std::vector<Block> blocksOf(const std::vector<int>& colours) const {
