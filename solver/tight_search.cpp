@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "solver/heuristic.h"
+#include "solver/period_cover.h"
 
 namespace quorvel::solver {
 namespace {
@@ -27,6 +29,10 @@ struct TightSchedule {
   int targetedPerMille = 0;       // draws of the other period among the room's free ones
   int pairMovesPerMille = 0;      // steps that weigh every set of the two periods' chains
   double floorPenalty = 0;        // in clashes (at most one), added where two are left
+  int sharePeriods = 0;           // periods shared out again exactly at once, 0 = never
+  std::int64_t shareEvery = 0;    // chains between two share-outs
+  std::int64_t shareNodes = 0;    // branchings of each
+  int shareClashes = 0;           // most clashes at which to share out
 };
 
 // The temperature is set again every so many steps, from the schedule's progress.
@@ -103,6 +109,7 @@ class TightSearch {
     overB_.assign(p.rooms.size(), 0);
     roomStamp_.assign(p.rooms.size(), 0);
     classStamp_.assign(static_cast<std::size_t>(side_), 0);
+    inShare_.assign(static_cast<std::size_t>(week_), 0);
   }
 
   int edgeCount() const { return static_cast<int>(edges_.size()); }
@@ -151,6 +158,21 @@ class TightSearch {
     until = std::min(until, schedule.steps);
     floorOn_ = fullyBooked_ && schedule.floorPenalty > 0;
     while (cost_ > 0 && step_ < until) {
+      // On a fully booked school near the end (by default at two clashes, its floor), now and
+      // then a few periods with the clashes in them are shared out again exactly. Nearly
+      // booked schools have no such floor and get out by the chains as often without them
+      // (15-class schools with 2 % of the periods free: 35 of 40 runs within 22 s without,
+      // 34 of 40 with).
+      if (schedule.sharePeriods > 0 && fullyBooked_ && cost_ <= schedule.shareClashes && step_ >= nextShare_) {
+        nextShare_ = step_ + schedule.shareEvery;
+        if (shareOutAgain(schedule.sharePeriods, schedule.shareNodes)) {
+          if (cost_ < bestCost_) {
+            bestCost_ = cost_;
+            best_ = colour_;
+          }
+          continue;
+        }
+      }
       if (step_ % kStepsPerTemperature == 0) {
         const double done = static_cast<double>(step_ % length) / static_cast<double>(length);
         const double temperature = schedule.startTemperature * std::pow(schedule.endTemperature / schedule.startTemperature, done);
@@ -202,6 +224,84 @@ class TightSearch {
       }
     }
   }
+
+  // The periods of the clashes, where their rooms are free, and others drawn at random up
+  // to `count`, shared out again among themselves by an exact search: their lesson periods
+  // may take any of those periods, each class, teacher and room at most once in each
+  // (exactly once where it is busy in all of them). Since the clashes lie within those
+  // periods, an answer is a colouring without any. True when one was found and taken.
+  //
+  // On a fully booked school with two clashes, a room twice in period p is missing in
+  // another period q, and the room missing in p is twice in q: the two periods and three
+  // more at random. No chain between two periods gets out of such a colouring, or the
+  // search would have taken it; sharing out five periods does about once in 30 000 calls
+  // on a 15-class school, 0.2 ms each, while one search alone gets out once in some 150 s.
+  // Four periods get out about a fifth as often a call on 14-class schools; six take 40
+  // times longer a call.
+  bool shareOutAgain(int count, std::int64_t nodes) {
+    ++shareCalls_;
+    slots_.clear();
+    std::fill(inShare_.begin(), inShare_.end(), 0);
+    auto take = [&](int s) {
+      if (!inShare_[s]) {
+        inShare_[s] = 1;
+        slots_.push_back(s);
+      }
+    };
+    for (int cell : clashCells_) {
+      const int slot = cell % week_, room = cell / week_;
+      take(slot);
+      open_.clear();
+      for (int b = 0; b < week_; ++b) {
+        if (!inShare_[b] && use_[room * week_ + b] < capacity_[room]) open_.push_back(b);
+      }
+      for (int k = over(room, use_[cell]); k > 0 && !open_.empty(); --k) {
+        const int pick = rng_.below(static_cast<int>(open_.size()));
+        take(open_[pick]);
+        open_[pick] = open_.back();
+        open_.pop_back();
+      }
+    }
+    while (static_cast<int>(slots_.size()) < std::min(count, week_)) take(rng_.below(week_));
+    const int n = static_cast<int>(slots_.size());
+    if (n > 32) return false;
+    // The edges of those periods, by kind: edges of one class, teacher and room are alike.
+    inside_.clear();
+    for (int c = 0; c < side_; ++c) {
+      for (int s : slots_) {
+        if (int e = atClass_[at(c, s)]; e >= 0) inside_.push_back(e);
+      }
+    }
+    auto key = [&](int e) { return std::make_tuple(edges_[e].cls, edges_[e].teacher, edges_[e].room); };
+    std::stable_sort(inside_.begin(), inside_.end(), [&](int x, int y) { return key(x) < key(y); });
+    CoverProblem share;
+    share.periods = n;
+    share.capacity = capacity_;
+    kindStart_.clear();
+    for (std::size_t i = 0; i < inside_.size(); ++i) {
+      if (i > 0 && key(inside_[i]) == key(inside_[i - 1])) {
+        ++share.kinds.back().count;
+        continue;
+      }
+      const Edge& x = edges_[inside_[i]];
+      kindStart_.push_back(static_cast<int>(i));
+      share.kinds.push_back({x.cls, x.teacher, x.room, 1});
+    }
+    const CoverAnswer answer = coverPeriods(share, nodes);
+    if (!answer.found) return false;
+    ++shareFound_;
+    for (int e : inside_) unassign(e);
+    for (std::size_t k = 0; k < share.kinds.size(); ++k) {
+      int i = kindStart_[k];
+      for (int j = 0; j < n; ++j) {
+        if ((answer.periodsOfKind[k] >> j) & 1) assign(inside_[i++], slots_[j]);
+      }
+    }
+    return true;
+  }
+
+  std::int64_t shareCalls() const { return shareCalls_; }
+  std::int64_t shareFound() const { return shareFound_; }
 
   bool finished(const TightSchedule& schedule) const { return cost_ == 0 || step_ >= schedule.steps; }
   int bestCost() const { return best_.empty() ? cost_ : bestCost_; }
@@ -573,6 +673,8 @@ class TightSearch {
   std::vector<std::uint32_t> roomStamp_, classStamp_;
   std::uint32_t stamp_ = 0;
   std::int64_t step_ = 0;      // chains tried so far
+  std::int64_t nextShare_ = 0;  // step of the next exact share-out
+  std::int64_t shareCalls_ = 0, shareFound_ = 0;
   std::vector<int> best_;      // colouring with the fewest clashes so far; empty before the first step
   int bestCost_ = 0;
   double accept_[kAcceptTable] = {};  // Metropolis acceptance per clash added, at the present temperature
@@ -582,6 +684,8 @@ class TightSearch {
   std::vector<int> cycleEdges_, cycleStart_, setDelta_;  // scratch of pairMove
   std::vector<double> setWeight_;  // each set's weight in the draw, scratch of pairMove
   std::vector<int> netRoom_, netMove_, netStart_, overA_, overB_;
+  std::vector<int> slots_, open_, inside_, kindStart_;  // scratch of shareOutAgain
+  std::vector<char> inShare_;
 };
 
 }  // namespace
@@ -655,6 +759,10 @@ TightResult tightSearch(const Model& model, const std::vector<Block>& hint, Moni
   schedule.targetedPerMille = tunables.tightTargetedPerMille;
   schedule.pairMovesPerMille = tunables.tightPairMovesPerMille;
   schedule.floorPenalty = tunables.tightFloorPenalty / 100.0;
+  schedule.sharePeriods = tunables.tightSharePeriods;
+  schedule.shareEvery = tunables.tightShareEvery;
+  schedule.shareNodes = tunables.tightShareNodes;
+  schedule.shareClashes = tunables.tightShareClashes;
 
   const int threads = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(count), std::max(1u, std::thread::hardware_concurrency())));
   // The searches leave the rest of the time to the heuristic and the formula, which can
@@ -695,6 +803,10 @@ TightResult tightSearch(const Model& model, const std::vector<Block>& hint, Moni
   }
   TightResult out = searches[chosen]->result();
   out.steps = steps;
+  for (int k = 0; k < count; ++k) {
+    out.shareCalls += searches[k]->shareCalls();
+    out.shareFound += searches[k]->shareFound();
+  }
   return out;
 }
 

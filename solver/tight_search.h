@@ -17,7 +17,10 @@
 // booked school the search soon reaches two clashes, the fewest short of none, and would
 // wander there for minutes; such colourings count a clash more, so that it rather goes up
 // to three or four and comes back elsewhere (15-class schools: 18 runs of 50 complete
-// within 88 s, against 9 without). Annealing beat a tabu search over the same chains by far
+// within 88 s, against 9 without). There, every few hundred chains, the two clashing
+// periods and three others are shared out again among themselves by an exact search (see
+// period_cover.h), which finds ways out that no chain between two periods has: 15-class
+// schools complete within 43 s of search on 33 runs of 80 against 13 of 60 without. Annealing beat a tabu search over the same chains by far
 // here: near the end the chains are long and few, and the tabu search circled among them. A
 // class or teacher with a few free periods simply lacks those colours: a chain through it
 // ends there as a path, and swapping the path moves the free period, so a class's free
@@ -58,6 +61,7 @@ struct TightResult {
   std::vector<Block> blocks;
   int roomClashes = -1;     // room periods asked beyond capacity in `blocks`; 0 = complete
   std::int64_t steps = 0;   // chains tried, by all the searches
+  std::int64_t shareCalls = 0, shareFound = 0;  // exact share-outs of a few periods, tried and taken
 };
 
 // Runs until a search has no room clash left, every search has spent the step budget of

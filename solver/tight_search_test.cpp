@@ -69,15 +69,17 @@ TEST(TightSearch, CompletesFullyBookedSchoolsWithEveryRoomPeriodInItsRoom) {
       {"seven classes, three free periods", withFreePeriods(fullyBookedSchool(7, 4), 3), 207},
   };
   // Single chains only, the default mix, and only steps over all the chains of two
-  // periods; with the penalty on two clashes left as set, and without it.
+  // periods; with the penalty on two clashes left as set, and without it; with the exact
+  // share-outs of a few periods near the end, and without.
   struct Mix {
-    int pairMoves, floorPenalty;
+    int pairMoves, floorPenalty, sharePeriods;
   };
   const Tunables& d = defaultTunables();
-  const Mix mixes[] = {{0, d.tightFloorPenalty},
-                       {d.tightPairMovesPerMille, d.tightFloorPenalty},
-                       {1000, d.tightFloorPenalty},
-                       {d.tightPairMovesPerMille, 0}};
+  const Mix mixes[] = {{0, d.tightFloorPenalty, d.tightSharePeriods},
+                       {d.tightPairMovesPerMille, d.tightFloorPenalty, d.tightSharePeriods},
+                       {1000, d.tightFloorPenalty, d.tightSharePeriods},
+                       {d.tightPairMovesPerMille, 0, d.tightSharePeriods},
+                       {d.tightPairMovesPerMille, d.tightFloorPenalty, 0}};
   for (const Case& c : cases) {
     Result<Problem> p = parseProblem(c.school.text());
     ASSERT_TRUE(p) << p.error();
@@ -85,10 +87,11 @@ TEST(TightSearch, CompletesFullyBookedSchoolsWithEveryRoomPeriodInItsRoom) {
     ASSERT_TRUE(tightSearchApplies(model));
     for (const Mix& mix : mixes) {
       SCOPED_TRACE(std::string(c.name) + ", pair moves per mille " + std::to_string(mix.pairMoves) + ", floor penalty " +
-                   std::to_string(mix.floorPenalty));
+                   std::to_string(mix.floorPenalty) + ", periods shared out " + std::to_string(mix.sharePeriods));
       Tunables tunables = d;
       tunables.tightPairMovesPerMille = mix.pairMoves;
       tunables.tightFloorPenalty = mix.floorPenalty;
+      tunables.tightSharePeriods = mix.sharePeriods;
       Solved s = solve(*p, model, {}, tunables, 1);
       EXPECT_EQ(s.roomClashes, 0);
       EXPECT_TRUE(s.broken.empty()) << s.broken.front();
@@ -96,6 +99,31 @@ TEST(TightSearch, CompletesFullyBookedSchoolsWithEveryRoomPeriodInItsRoom) {
       EXPECT_EQ(s.inRoom, c.periods);
     }
   }
+}
+
+TEST(TightSearch, SharingOutAFewPeriodsExactlyGetsOutWhereTheChainsStopAtTwoClashes) {
+  // A chain budget after which the chains alone leave two clashes on this school; sharing
+  // out five periods with the clashes in them, at every step from two clashes on, leaves
+  // none. One search, so that the two runs differ only in the share-outs.
+  Result<Problem> p = parseProblem(fullyBookedSchool(8, 3).text());
+  ASSERT_TRUE(p);
+  Model model = buildModel(*p);
+  Tunables tunables = defaultTunables();
+  tunables.tightSearches = 1;
+  tunables.tightStepsPerEdge = 10;
+  tunables.tightShareEvery = 1;
+  tunables.tightSharePeriods = 0;
+  TightResult chainsOnly;
+  EXPECT_EQ(solve(*p, model, {}, tunables, 1, &chainsOnly).roomClashes, 2);
+  EXPECT_EQ(chainsOnly.shareCalls, 0);
+  tunables.tightSharePeriods = 5;
+  TightResult shared;
+  Solved s = solve(*p, model, {}, tunables, 1, &shared);
+  EXPECT_EQ(s.roomClashes, 0);
+  EXPECT_TRUE(s.broken.empty()) << s.broken.front();
+  EXPECT_EQ(s.inRoom, 240);
+  EXPECT_EQ(shared.shareFound, 1);
+  EXPECT_GT(shared.shareCalls, 1);
 }
 
 TEST(TightSearch, SameSeedSameTimetable) {

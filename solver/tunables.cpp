@@ -32,6 +32,10 @@ constexpr std::array kTunableTable{
     Tunable{"tight.timeSharePercent", 75, 1, 100, "share of the time left that the fully booked searches may take"},
     Tunable{"tight.pairMovesPerMille", 200, 0, 1000, "steps that choose among all the chains of two periods at once"},
     Tunable{"tight.floorPenalty", 100, 0, 100, "hundredths of a clash added where a fully booked school has two room clashes left"},
+    Tunable{"tight.sharePeriods", 5, 0, 32, "periods shared out again exactly at once near the end, 0 = never"},
+    Tunable{"tight.shareEvery", 300, 1, 100000000, "chains between two such share-outs"},
+    Tunable{"tight.shareNodes", 20000, 1, 100000000, "branchings of each share-out before it gives up"},
+    Tunable{"tight.shareClashes", 2, 1, 100000, "most room clashes at which the search shares periods out again"},
 };
 
 Tunables fromTable() {
@@ -45,7 +49,8 @@ Tunables fromTable() {
       v("sat.maxPeriodVariables"),   v("sat.maxCounterSize"),     v("tight.stepsPerEdge"),
       v("tight.coolingStepsPerEdge"), v("tight.startTemperature"), v("tight.endTemperature"),
       v("tight.targetedPerMille"),   v("tight.searches"),        v("tight.timeSharePercent"),
-      v("tight.pairMovesPerMille"),  v("tight.floorPenalty"),
+      v("tight.pairMovesPerMille"),  v("tight.floorPenalty"),      v("tight.sharePeriods"),
+      v("tight.shareEvery"),         v("tight.shareNodes"),       v("tight.shareClashes"),
   };
 }
 

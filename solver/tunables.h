@@ -49,6 +49,10 @@ struct Tunables {
   int tightTimeSharePercent;      // share of the time left when they start that those searches may take
   int tightPairMovesPerMille;     // steps that weigh every set of the chains of two periods, per mille
   int tightFloorPenalty;          // hundredths of a clash added where a fully booked school has two room clashes
+  int tightSharePeriods;          // periods shared out again exactly at once near the end, 0 = never
+  int tightShareEvery;            // chains between two such share-outs
+  int tightShareNodes;            // branchings of each share-out before it gives up
+  int tightShareClashes;          // most room clashes at which the search shares periods out
 };
 
 // The defaults, as listed in kTunableTable.

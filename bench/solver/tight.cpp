@@ -3,7 +3,9 @@
 //
 //   quorvel-bench-tight [--seeds 1-10] [--time-limit S] [--steps-per-edge N] [--cooling N]
 //                       [--start T] [--end T] [--targeted N] [--searches N] [--pair-moves N]
-//                       [--floor N] [--sat-after S]
+//                       [--floor N] [--share-periods N] [--share-every N] [--share-nodes N]
+//                       [--share-clashes N]
+//                       [--sat-after S]
 //                       PROBLEM.json...
 //
 // One line per file and seed: room clashes left, chains tried, seconds, and whether the
@@ -71,6 +73,10 @@ int main(int argc, char** argv) {
     else if (arg == "--searches" && i + 1 < argc) tunables.tightSearches = std::stoi(argv[++i]);
     else if (arg == "--pair-moves" && i + 1 < argc) tunables.tightPairMovesPerMille = std::stoi(argv[++i]);
     else if (arg == "--floor" && i + 1 < argc) tunables.tightFloorPenalty = std::stoi(argv[++i]);
+    else if (arg == "--share-periods" && i + 1 < argc) tunables.tightSharePeriods = std::stoi(argv[++i]);
+    else if (arg == "--share-every" && i + 1 < argc) tunables.tightShareEvery = std::stoi(argv[++i]);
+    else if (arg == "--share-nodes" && i + 1 < argc) tunables.tightShareNodes = std::stoi(argv[++i]);
+    else if (arg == "--share-clashes" && i + 1 < argc) tunables.tightShareClashes = std::stoi(argv[++i]);
     else if (arg == "--time-limit" && i + 1 < argc) limit = std::stod(argv[++i]);
     else if (arg == "--sat-after" && i + 1 < argc) satAfter = std::stod(argv[++i]);
     else files.push_back(arg);
@@ -110,8 +116,9 @@ int main(int argc, char** argv) {
       }
       const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       const bool accepted = naiveCheck(*problem, toPlacements(model, r.blocks)).empty();
-      std::printf("%s seed %d: clashes %d, chains %lld, %.2f s, checker %s\n", file.c_str(), seed, r.roomClashes,
-                  static_cast<long long>(r.steps), s, accepted ? "ok" : "REJECTS");
+      std::printf("%s seed %d: clashes %d, chains %lld, %.2f s, checker %s, share-outs %lld/%lld\n", file.c_str(),
+                  seed, r.roomClashes, static_cast<long long>(r.steps), s, accepted ? "ok" : "REJECTS",
+                  static_cast<long long>(r.shareFound), static_cast<long long>(r.shareCalls));
       std::fflush(stdout);
       seconds.push_back(s);
       chains.push_back(static_cast<double>(r.steps));
