@@ -33,9 +33,9 @@ struct CoverProblem {
   int periods = 0;               // at most 32
   std::vector<CoverKind> kinds;
   std::vector<int> capacity;     // per room
-  // Whether the periods may be renamed freely (nothing tells one from another): the first
-  // class busy in all of them then takes its kinds in order, which leaves out every answer
-  // that is another's periods renamed.
+  // Whether the periods may be renamed freely (nothing tells one from another): class 0,
+  // when it is busy in all of them, then takes its kinds in order, which leaves out every
+  // answer that is another's periods renamed.
   bool periodsAlike = true;
 };
 
