@@ -766,9 +766,13 @@ TightResult tightSearch(const Model& model, const std::vector<Block>& hint, Moni
 
   const int threads = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(count), std::max(1u, std::thread::hardware_concurrency())));
   // The searches leave the rest of the time to the heuristic and the formula, which can
-  // still prove that a school has no complete timetable or say why.
-  const std::int64_t stopAt =
-      monitor.elapsedMs() + std::max<std::int64_t>(0, monitor.remainingMs()) * tunables.tightTimeSharePercent / 100;
+  // still prove that a school has no complete timetable or say why. Where every class and
+  // teacher is busy in every period they leave only a little: there the heuristic ends with
+  // dozens of room periods outside, the formula at 15 classes runs out of conflicts without
+  // an answer, and no class gap or double is left to improve, while the searches still
+  // complete such schools at a steady rate late in the run.
+  const int percent = searches[0]->fullyBooked() ? tunables.tightFullTimeSharePercent : tunables.tightTimeSharePercent;
+  const std::int64_t stopAt = monitor.elapsedMs() + std::max<std::int64_t>(0, monitor.remainingMs()) * percent / 100;
   int reported = 1 << 30;
   const bool hintComplete = searches[0]->bestCost() == 0;  // nothing to search: the hint is kept
   for (std::int64_t until = kRoundSteps; !hintComplete; until += kRoundSteps) {

@@ -30,6 +30,7 @@ constexpr std::array kTunableTable{
     Tunable{"tight.targetedPerMille", 500, 0, 1000, "chains that take the room to one of its free periods"},
     Tunable{"tight.searches", 2, 1, 16, "fully booked searches side by side, from both halves of the colourings"},
     Tunable{"tight.timeSharePercent", 75, 1, 100, "share of the time left that the fully booked searches may take"},
+    Tunable{"tight.fullTimeSharePercent", 95, 1, 100, "the same where every class and teacher is busy in every period"},
     Tunable{"tight.pairMovesPerMille", 200, 0, 1000, "steps that choose among all the chains of two periods at once"},
     Tunable{"tight.floorPenalty", 100, 0, 100, "hundredths of a clash added where a fully booked school has two room clashes left"},
     Tunable{"tight.sharePeriods", 5, 0, 32, "periods shared out again exactly at once near the end, 0 = never"},
@@ -49,7 +50,7 @@ Tunables fromTable() {
       v("sat.maxPeriodVariables"),   v("sat.maxCounterSize"),     v("tight.stepsPerEdge"),
       v("tight.coolingStepsPerEdge"), v("tight.startTemperature"), v("tight.endTemperature"),
       v("tight.targetedPerMille"),   v("tight.searches"),        v("tight.timeSharePercent"),
-      v("tight.pairMovesPerMille"),  v("tight.floorPenalty"),      v("tight.sharePeriods"),
+      v("tight.fullTimeSharePercent"), v("tight.pairMovesPerMille"),  v("tight.floorPenalty"),      v("tight.sharePeriods"),
       v("tight.shareEvery"),         v("tight.shareNodes"),       v("tight.shareClashes"),
   };
 }

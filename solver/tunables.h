@@ -47,6 +47,7 @@ struct Tunables {
   int tightTargetedPerMille;      // chains that take the room to one of its free periods, per mille
   int tightSearches;              // fully booked searches run side by side (one thread each, as cores allow)
   int tightTimeSharePercent;      // share of the time left when they start that those searches may take
+  int tightFullTimeSharePercent;  // the same on a fully booked school, where nothing after them completes one
   int tightPairMovesPerMille;     // steps that weigh every set of the chains of two periods, per mille
   int tightFloorPenalty;          // hundredths of a clash added where a fully booked school has two room clashes
   int tightSharePeriods;          // periods shared out again exactly at once near the end, 0 = never

@@ -4,7 +4,7 @@
 //   quorvel-bench-tight [--seeds 1-10] [--time-limit S] [--steps-per-edge N] [--cooling N]
 //                       [--start T] [--end T] [--targeted N] [--searches N] [--pair-moves N]
 //                       [--floor N] [--share-periods N] [--share-every N] [--share-nodes N]
-//                       [--share-clashes N]
+//                       [--share-clashes N] [--time-share PERCENT]
 //                       [--sat-after S]
 //                       PROBLEM.json...
 //
@@ -78,6 +78,9 @@ int main(int argc, char** argv) {
     else if (arg == "--share-nodes" && i + 1 < argc) tunables.tightShareNodes = std::stoi(argv[++i]);
     else if (arg == "--share-clashes" && i + 1 < argc) tunables.tightShareClashes = std::stoi(argv[++i]);
     else if (arg == "--time-limit" && i + 1 < argc) limit = std::stod(argv[++i]);
+    else if (arg == "--time-share" && i + 1 < argc) {
+      tunables.tightTimeSharePercent = tunables.tightFullTimeSharePercent = std::stoi(argv[++i]);
+    }
     else if (arg == "--sat-after" && i + 1 < argc) satAfter = std::stod(argv[++i]);
     else files.push_back(arg);
   }
