@@ -501,17 +501,29 @@ CpsatOutcome runCpsat(const Model& model, const std::vector<Block>& heuristicBlo
     none.minimumUnplaced = heuristic.unplaced;
     return answer(none);
   }
+  // Every goal at a value no timetable can beat: as many periods unplaced as a count says
+  // must be, no more room periods outside than those periods relieve, and no gap, split
+  // double or period away from its preferred end.
+  auto atFloor = [&](const SoftProfile& f) {
+    return f.unplaced == bound.total && f.outside <= std::max(0, outsideBound(model) - f.unplaced) && f.gaps == 0 &&
+           f.missingDoubles == 0 && f.comfort == 0;
+  };
+  // A fully booked school completed by its own search is there at once: the formula would
+  // take the rest of the limit to prove what the counts already do.
+  if (atFloor(heuristic)) {
+    CpsatOutcome done;
+    done.provenMinimum = true;
+    done.minimumUnplaced = heuristic.unplaced;
+    done.settled = true;
+    for (const ShortGroup& g : bound.groups) done.issues.push_back({"warning", g.message});
+    return answer(done);
+  }
   if (!worthBuilding(model, tunables, monitor.deadlineMs())) {
     CpsatOutcome none;
     none.provenMinimum = heuristic.unplaced == bound.total;
     none.minimumUnplaced = heuristic.unplaced;
     // Without the formula the local search goes on, with fresh draws, for the time left;
     // the run ends early only when every goal is at a value no timetable can beat.
-    const int outsideFloor = std::max(0, outsideBound(model) - heuristic.unplaced);
-    auto atFloor = [&](const SoftProfile& f) {
-      return none.provenMinimum && f.unplaced == bound.total && f.outside <= outsideFloor && f.gaps == 0 &&
-             f.missingDoubles == 0 && f.comfort == 0;
-    };
     std::vector<Block> best = start;
     SoftProfile bestProfile = heuristic;
     for (std::uint64_t draw = 1; !atFloor(bestProfile) && !monitor.shouldStop(); ++draw) {

@@ -205,8 +205,9 @@ TEST(Solve, StopFileEndsTheSearchWithTheBestTimetableSoFar) {
 }
 
 TEST(Solve, ARunEndsBeforeItsLimitOnlyOnAProofAndItsLastLineSaysSo) {
-  // The small school's goals are all proven within moments. On the fully booked one some
-  // goal may stay open: then the run goes on improving until its limit.
+  // The small school's goals are all proven within moments. The fully booked one, once
+  // complete, has no gap, double or preference left to improve and ends at once. One period
+  // too many may leave some goal open: then the run goes on improving until its limit.
   // Without the formula (its building judged too slow for the limit) the local search
   // alone must keep to the same rule: a single class whose two lessons fit without a gap
   // settles at once, the small school (one lesson twice on some day) never does.
@@ -223,7 +224,7 @@ TEST(Solve, ARunEndsBeforeItsLimitOnlyOnAProofAndItsLastLineSaysSo) {
   };
   const Case cases[] = {
       {"small school", smallSchool(), defaultTunables(), true},
-      {"fully booked", testing::fullyBookedSchool(6, 2).setting("timeLimit", 15), defaultTunables(), false},
+      {"fully booked", testing::fullyBookedSchool(6, 2).setting("timeLimit", 15), defaultTunables(), true},
       {"one period too many", testing::fullyBookedSchool(7, 6, true).setting("timeLimit", 10), defaultTunables(),
        false},
       {"single class, local search alone", single, noFormula, true},
@@ -244,6 +245,43 @@ TEST(Solve, ARunEndsBeforeItsLimitOnlyOnAProofAndItsLastLineSaysSo) {
     if (c.settles) EXPECT_TRUE(settled) << last;
     EXPECT_EQ(early, settled) << last << " after " << monitor.elapsedMs() << " ms";
   }
+}
+
+TEST(Solve, AFullyBookedSchoolCompletedInItsRoomsEndsWithoutTheFormula) {
+  // Six classes, teachers and rooms, each class meeting every (teacher, room) pair but six
+  // once: class c meets teacher c + b in room c + b + a in period 6a + b. Every lesson is a
+  // single period, so once complete no goal can be bettered. The search completes it at
+  // once; the formula, which takes seconds to build and answer here, is not entered.
+  TestProblem t(5);
+  t.shift("m", 6).setting("maxPerDayDefault", 6).setting("teacherMaxPerDay", 6).setting("teacherMaxPerWeek", 30);
+  t.setting("timeLimit", 60);
+  for (int i = 0; i < 6; ++i) t.klass("c" + std::to_string(i), "m").teacher("t" + std::to_string(i)).room("r" + std::to_string(i));
+  for (int teacher = 0; teacher < 6; ++teacher) {
+    for (int room = 0; room < 6; ++room) {
+      t.subject("s" + std::to_string(teacher) + std::to_string(room), false, "r" + std::to_string(room));
+    }
+  }
+  for (int c = 0; c < 6; ++c) {
+    for (int slot = 0; slot < 30; ++slot) {
+      const int teacher = (c + slot % 6) % 6, room = (c + slot % 6 + slot / 6) % 6;
+      const std::string subject = "s" + std::to_string(teacher) + std::to_string(room);
+      t.lesson("c" + std::to_string(c) + subject, "c" + std::to_string(c), subject, "t" + std::to_string(teacher), 1);
+    }
+  }
+  Result<Problem> p = parseProblem(t.text());
+  ASSERT_TRUE(p) << p.error();
+  std::vector<std::string> lines;
+  Monitor monitor("", p->timeLimitSeconds, [&](const std::string& line) {
+    if (!line.empty() && line[0] == '{') lines.push_back(line);
+  });
+  Outcome o = solveProblem(*p, monitor, defaultTunables());
+  EXPECT_TRUE(naiveCheck(*p, o.placements).empty());
+  EXPECT_EQ(o.status, "complete");
+  EXPECT_EQ(o.roomPeriodsOutside, 0);
+  EXPECT_TRUE(o.provenMinimum);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(nlohmann::json::parse(lines.back(), nullptr, false).value("settled", false)) << lines.back();
+  for (const std::string& line : lines) EXPECT_EQ(line.find("cpsat"), std::string::npos) << line;
 }
 
 }  // namespace
