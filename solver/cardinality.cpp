@@ -75,6 +75,12 @@ std::vector<int> totalizer(ClauseSink& sink, const std::vector<int>& inputs, int
   return build(sink, inputs, 0, inputs.size(), cap).outputs;
 }
 
+bool countUpTo(ClauseSink& sink, const std::vector<int>& inputs, std::vector<int>& outputs, int k) {
+  if (k < 0 || k >= static_cast<int>(inputs.size())) return false;
+  if (k >= static_cast<int>(outputs.size())) outputs = totalizer(sink, inputs, k + 1);
+  return true;
+}
+
 void atMost(ClauseSink& sink, const std::vector<int>& lits, int k) {
   if (static_cast<int>(lits.size()) <= k) return;
   if (k <= 0) {

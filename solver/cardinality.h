@@ -33,6 +33,12 @@ void atMostOne(ClauseSink& sink, const std::vector<int>& literals);
 // outputs[i] <=> at least i + 1 of `inputs` are true, for i < min(cap, inputs.size()).
 [[nodiscard]] std::vector<int> totalizer(ClauseSink& sink, const std::vector<int>& inputs, int cap);
 
+// Makes `outputs`, a totalizer of `inputs` cut at its size, count up to k + 1 at least, so
+// that -outputs[k] says "at most k": one cut too short is built again with k + 1 outputs
+// (the first one's clauses stay, and agree). False where k is at or beyond the number of
+// inputs, which bounds nothing.
+bool countUpTo(ClauseSink& sink, const std::vector<int>& inputs, std::vector<int>& outputs, int k);
+
 // At most k of the literals.
 void atMost(ClauseSink& sink, const std::vector<int>& literals, int k);
 

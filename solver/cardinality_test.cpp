@@ -64,5 +64,32 @@ TEST(Cardinality, TotalizerOutputsAreExactCounts) {
   }
 }
 
+// A counter cut at 2 and then asked for bounds past its end: each comes out as a literal
+// that means "at most k" over every assignment, while the first outputs keep their meaning.
+TEST(Cardinality, ACounterCutShortCountsFurtherWhenAskedForMore) {
+  constexpr int n = 6;
+  Sink s;
+  std::vector<int> in = inputs(s, n);
+  std::vector<int> out = totalizer(s, in, 2);
+  const std::vector<int> first = out;
+  for (int k : {1, 4, 3, 5}) {
+    ASSERT_TRUE(countUpTo(s, in, out, k)) << "k=" << k;
+    ASSERT_GT(static_cast<int>(out.size()), k);
+    for (int mask = 0; mask < (1 << n); ++mask) {
+      for (int i = 0; i < n; ++i) s.solver.assume((mask >> i) & 1 ? in[i] : -in[i]);
+      s.solver.assume(-out[k]);
+      ASSERT_EQ(s.solver.solve(), __builtin_popcount(mask) <= k ? 10 : 20) << "k=" << k << " mask=" << mask;
+      for (int i = 0; i < n; ++i) s.solver.assume((mask >> i) & 1 ? in[i] : -in[i]);
+      s.solver.assume(-first[1]);
+      ASSERT_EQ(s.solver.solve(), __builtin_popcount(mask) <= 1 ? 10 : 20) << "first counter, mask=" << mask;
+    }
+  }
+  // At or past the number of inputs nothing is bounded, and nothing is built.
+  const std::vector<int> before = out;
+  EXPECT_FALSE(countUpTo(s, in, out, n));
+  EXPECT_FALSE(countUpTo(s, in, out, -1));
+  EXPECT_EQ(out, before);
+}
+
 }  // namespace
 }  // namespace quorvel::solver

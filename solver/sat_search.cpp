@@ -271,6 +271,17 @@ struct Search {
     // to build and to search than the goal is worth, and the local search has the goal.
     if (tooLarge(g, value)) return Tightened::kBudgetSpent;
     boundOf(g);
+    // The counter may have been cut when the goal stood lower: a goal ranked before it has
+    // since changed the timetable and raised this one past what the counter counts (on one
+    // of the benchmark schools, from 37 to 116). The bounds below the present value need it
+    // longer; reading past its end handed the solver a stray literal, and once one so large
+    // that it tried to make room for two billion variables and the process died.
+    if (value - 1 >= static_cast<int>(g.atMost.size())) {
+      if (static_cast<double>(g.literals->size()) * value > tunables.satMaxCounterSize ||
+          !countUpTo(sat, *g.literals, g.atMost, value - 1)) {
+        return Tightened::kBudgetSpent;
+      }
+    }
     int step = std::max(1, (value - g.floor) / 8);
     while (value > g.floor) {
       int target = std::max(g.floor, value - step);
