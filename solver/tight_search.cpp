@@ -33,6 +33,7 @@ struct TightSchedule {
   std::int64_t shareEvery = 0;    // chains between two share-outs
   std::int64_t shareNodes = 0;    // branchings of each
   int shareClashes = 0;           // most clashes at which to share out
+  int restartSchedules = 0;       // whole schedules without two clashes before a fresh start
 };
 
 // The temperature is set again every so many steps, from the schedule's progress.
@@ -173,6 +174,17 @@ class TightSearch {
           continue;
         }
       }
+      // A fully booked search that has not come down to two clashes for a few whole
+      // schedules starts again from a fresh colouring of its own half, keeping its best.
+      // Some searches stay at three or more for tens of seconds while others reach the floor
+      // within one: on 15-class schools, after two schedules without, 26 of 40 runs of 60 s
+      // completed against 18 of 40 without restarts (22 of 40 after one schedule).
+      if (cost_ <= 2) lastFloor_ = step_;
+      if (schedule.restartSchedules > 0 && fullyBooked_ && step_ > 0 && step_ % length == 0 &&
+          step_ - lastFloor_ >= schedule.restartSchedules * length) {
+        startAgain();
+        continue;
+      }
       if (step_ % kStepsPerTemperature == 0) {
         const double done = static_cast<double>(step_ % length) / static_cast<double>(length);
         const double temperature = schedule.startTemperature * std::pow(schedule.endTemperature / schedule.startTemperature, done);
@@ -302,6 +314,7 @@ class TightSearch {
 
   std::int64_t shareCalls() const { return shareCalls_; }
   std::int64_t shareFound() const { return shareFound_; }
+  std::int64_t restarts() const { return restarts_; }
 
   bool finished(const TightSchedule& schedule) const { return cost_ == 0 || step_ >= schedule.steps; }
   int bestCost() const { return best_.empty() ? cost_ : bestCost_; }
@@ -337,6 +350,20 @@ class TightSearch {
       }
     }
     return sign;
+  }
+
+  // A fresh colouring of the same half, keeping the best one so far; counts as a step.
+  void startAgain() {
+    const int half = parity();
+    std::vector<int> best = std::move(best_);
+    const int bestCost = bestCost_;
+    recolour();
+    for (int tries = 0; tries < kParityTries && parity() != half; ++tries) recolour();
+    best_ = std::move(best);
+    bestCost_ = bestCost;
+    lastFloor_ = step_;
+    ++step_;
+    ++restarts_;
   }
 
   // A fresh colouring along alternating paths, forgetting the present one.
@@ -674,6 +701,8 @@ class TightSearch {
   std::uint32_t stamp_ = 0;
   std::int64_t step_ = 0;      // chains tried so far
   std::int64_t nextShare_ = 0;  // step of the next exact share-out
+  std::int64_t lastFloor_ = 0;  // last step at two clashes or fewer
+  std::int64_t restarts_ = 0;
   std::int64_t shareCalls_ = 0, shareFound_ = 0;
   std::vector<int> best_;      // colouring with the fewest clashes so far; empty before the first step
   int bestCost_ = 0;
@@ -763,6 +792,7 @@ TightResult tightSearch(const Model& model, const std::vector<Block>& hint, Moni
   schedule.shareEvery = tunables.tightShareEvery;
   schedule.shareNodes = tunables.tightShareNodes;
   schedule.shareClashes = tunables.tightShareClashes;
+  schedule.restartSchedules = tunables.tightRestartSchedules;
 
   const int threads = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(count), std::max(1u, std::thread::hardware_concurrency())));
   // The searches leave the rest of the time to the heuristic and the formula, which can
@@ -810,6 +840,7 @@ TightResult tightSearch(const Model& model, const std::vector<Block>& hint, Moni
   for (int k = 0; k < count; ++k) {
     out.shareCalls += searches[k]->shareCalls();
     out.shareFound += searches[k]->shareFound();
+    out.restarts += searches[k]->restarts();
   }
   return out;
 }

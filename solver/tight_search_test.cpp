@@ -228,6 +228,65 @@ TEST(TightSearch, LooksInBothHalvesOfTheColourings) {
   EXPECT_GT(stuckAlone, 0);  // some seeds do start in the half without the timetable
 }
 
+// The product over the periods of the signs of the class-to-teacher permutations, which
+// no chain changes.
+int half(const Problem& p, const Model& model, const std::vector<Block>& blocks) {
+  const int periods = static_cast<int>(p.shifts[0].periods.size());
+  std::map<int, std::map<int, int>> teacherOf;  // period of the week -> class -> teacher
+  for (const Block& b : blocks) {
+    const ProblemLesson& l = p.lessons[model.parts[b.part].lesson];
+    teacherOf[b.day * periods + b.period][l.classIndex] = l.teacher;
+  }
+  int sign = 1;
+  for (const auto& [slot, of] : teacherOf) {
+    std::set<int> seen;
+    for (const auto& [first, unused] : of) {
+      int length = 0;
+      for (int c = first; seen.insert(c).second; c = of.at(c)) ++length;
+      if (length > 0 && length % 2 == 0) sign = -sign;
+    }
+  }
+  return sign;
+}
+
+TEST(TightSearch, ASearchThatStartsAgainKeepsItsHalfAndItsBest) {
+  // Hot schedules of a thousand chains keep one search above two clashes, so it starts
+  // again after each. Its answer must still be a colouring of the half it began in (the
+  // same as without fresh starts, from the same first colouring) and the best it met,
+  // which is no worse than the best of its first schedule alone.
+  TestProblem school = fullyBookedSchool(8, 5);
+  Result<Problem> p = parseProblem(school.text());
+  ASSERT_TRUE(p) << p.error();
+  Model model = buildModel(*p);
+  Tunables t = defaultTunables();
+  t.tightSearches = 1;
+  t.tightStepsPerEdge = 400;
+  t.tightCoolingStepsPerEdge = 1;
+  t.tightStartTemperature = t.tightEndTemperature = 300;
+  t.tightSharePeriods = 0;
+  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    t.tightRestartSchedules = 0;
+    t.tightStepsPerEdge = 4;  // 960 chains: within the first schedule
+    TightResult first;
+    solve(*p, model, {}, t, seed, &first);
+    t.tightStepsPerEdge = 400;
+    TightResult plain;
+    solve(*p, model, {}, t, seed, &plain);
+    t.tightRestartSchedules = 1;
+    TightResult restarted;
+    Solved s = solve(*p, model, {}, t, seed, &restarted);
+    EXPECT_GT(restarted.restarts, 10);
+    EXPECT_EQ(plain.restarts, 0);
+    EXPECT_TRUE(s.broken.empty()) << s.broken.front();
+    EXPECT_EQ(s.periods, 240);
+    EXPECT_EQ(half(*p, model, restarted.blocks), half(*p, model, plain.blocks));
+    // The best is kept across fresh starts: no worse than the first schedule's.
+    EXPECT_LE(restarted.roomClashes, first.roomClashes);
+    EXPECT_EQ(240 - s.inRoom, restarted.roomClashes);
+  }
+}
+
 TEST(TightSearch, FreePeriodsOfClassesFallWithAnyTeachersFreePeriods) {
   // A week of thirty periods. c0 has t1 for 29 periods in r0, c1 has t0 for 29 in r1, and
   // c2 has t2 all week: one period in r0, one in r1, 28 in r2. r0 and r1 are full, so c2

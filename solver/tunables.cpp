@@ -37,6 +37,7 @@ constexpr std::array kTunableTable{
     Tunable{"tight.shareEvery", 300, 1, 100000000, "chains between two such share-outs"},
     Tunable{"tight.shareNodes", 20000, 1, 100000000, "branchings of each share-out before it gives up"},
     Tunable{"tight.shareClashes", 2, 1, 100000, "most room clashes at which the search shares periods out again"},
+    Tunable{"tight.restartSchedules", 2, 0, 1000, "schedules without reaching two clashes before a fresh start, 0 = never"},
 };
 
 Tunables fromTable() {
@@ -52,6 +53,7 @@ Tunables fromTable() {
       v("tight.targetedPerMille"),   v("tight.searches"),        v("tight.timeSharePercent"),
       v("tight.fullTimeSharePercent"), v("tight.pairMovesPerMille"),  v("tight.floorPenalty"),      v("tight.sharePeriods"),
       v("tight.shareEvery"),         v("tight.shareNodes"),       v("tight.shareClashes"),
+      v("tight.restartSchedules"),
   };
 }
 

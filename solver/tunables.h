@@ -54,6 +54,7 @@ struct Tunables {
   int tightShareEvery;            // chains between two such share-outs
   int tightShareNodes;            // branchings of each share-out before it gives up
   int tightShareClashes;          // most room clashes at which the search shares periods out
+  int tightRestartSchedules;      // schedules without reaching two clashes before a fresh start, 0 = never
 };
 
 // The defaults, as listed in kTunableTable.

@@ -4,7 +4,7 @@
 //   quorvel-bench-tight [--seeds 1-10] [--time-limit S] [--steps-per-edge N] [--cooling N]
 //                       [--start T] [--end T] [--targeted N] [--searches N] [--pair-moves N]
 //                       [--floor N] [--share-periods N] [--share-every N] [--share-nodes N]
-//                       [--share-clashes N] [--time-share PERCENT]
+//                       [--share-clashes N] [--time-share PERCENT] [--restart N]
 //                       [--sat-after S]
 //                       PROBLEM.json...
 //
@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     else if (arg == "--share-every" && i + 1 < argc) tunables.tightShareEvery = std::stoi(argv[++i]);
     else if (arg == "--share-nodes" && i + 1 < argc) tunables.tightShareNodes = std::stoi(argv[++i]);
     else if (arg == "--share-clashes" && i + 1 < argc) tunables.tightShareClashes = std::stoi(argv[++i]);
+    else if (arg == "--restart" && i + 1 < argc) tunables.tightRestartSchedules = std::stoi(argv[++i]);
     else if (arg == "--time-limit" && i + 1 < argc) limit = std::stod(argv[++i]);
     else if (arg == "--time-share" && i + 1 < argc) {
       tunables.tightTimeSharePercent = tunables.tightFullTimeSharePercent = std::stoi(argv[++i]);
