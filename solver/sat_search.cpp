@@ -275,7 +275,7 @@ struct Search {
     // since changed the timetable and raised this one past what the counter counts (on one
     // of the benchmark schools, from 37 to 116). The bounds below the present value need it
     // longer; reading past its end handed the solver a stray literal, and once one so large
-    // that it tried to make room for two billion variables and the process died.
+    // that the process asked for 95 GiB and died without a result.
     if (value - 1 >= static_cast<int>(g.atMost.size())) {
       if (static_cast<double>(g.literals->size()) * value > tunables.satMaxCounterSize ||
           !countUpTo(sat, *g.literals, g.atMost, value - 1)) {
