@@ -39,9 +39,15 @@ struct TightSchedule {
 // The temperature is set again every so many steps, from the schedule's progress.
 constexpr std::int64_t kStepsPerTemperature = 1024;
 constexpr int kAcceptTable = 64;
-// Chains each search tries between two looks at the others and at the clock (a few
-// hundredths of a second).
-constexpr std::int64_t kRoundSteps = std::int64_t{1} << 17;
+// Work each search does between two looks at the others and at the clock (a few
+// hundredths of a second), counted in chains. A step over two periods costs about three
+// chains and an exact share-out of five periods about 900 (0.27 ms on a 15-class school
+// against 0.3 us a chain), so that the searches of a round take about as long: counted
+// in steps, one search sharing out at its floor kept the other waiting 4 to 19 % of the
+// time on 15-class schools.
+constexpr std::int64_t kRoundWork = std::int64_t{1} << 17;
+constexpr std::int64_t kPairWork = 3;
+constexpr std::int64_t kShareWork = 900;
 // Fresh colourings drawn for a search that must start in the other half.
 constexpr int kParityTries = 64;
 // A step over two periods weighs every set of at most this many of their chains; the
@@ -147,18 +153,17 @@ class TightSearch {
   // Each step takes an edge of an over-full room period and another period, and swaps the
   // two periods along the edge's chain when the Metropolis rule accepts the change in
   // clashes. The temperature falls geometrically over one schedule, then starts again.
-  // Runs until no clash is left, the schedule's steps are spent or `until` steps are done
-  // in all, so that a caller can look up between rounds; the search goes on from where it
-  // stopped.
+  // Runs until no clash is left, the schedule's steps are spent or `until` work is done in
+  // all, so that a caller can look up between rounds; the search goes on from where it
+  // stopped, and where the rounds end does not change its path.
   void advance(std::int64_t until, const TightSchedule& schedule) {
     if (best_.empty()) {
       best_ = colour_;
       bestCost_ = cost_;
     }
     const std::int64_t length = std::max<std::int64_t>(kStepsPerTemperature, schedule.coolingSteps);
-    until = std::min(until, schedule.steps);
     floorOn_ = fullyBooked_ && schedule.floorPenalty > 0;
-    while (cost_ > 0 && step_ < until) {
+    while (cost_ > 0 && step_ < schedule.steps && work_ < until) {
       // On a fully booked school near the end (by default at two clashes, its floor), now and
       // then a few periods with the clashes in them are shared out again exactly. Nearly
       // booked schools have no such floor and get out by the chains as often without them
@@ -166,6 +171,7 @@ class TightSearch {
       // 34 of 40 with).
       if (schedule.sharePeriods > 0 && fullyBooked_ && cost_ <= schedule.shareClashes && step_ >= nextShare_) {
         nextShare_ = step_ + schedule.shareEvery;
+        work_ += kShareWork;
         if (shareOutAgain(schedule.sharePeriods, schedule.shareNodes)) {
           if (cost_ < bestCost_) {
             bestCost_ = cost_;
@@ -192,6 +198,7 @@ class TightSearch {
         leaveFloor_ = floorOn_ ? std::exp(schedule.floorPenalty / temperature) : 1.0;
       }
       ++step_;
+      ++work_;
       const int cell = clashCells_[rng_.below(static_cast<int>(clashCells_.size()))];
       const int slot = cell % week_, room = cell / week_;
       here_.clear();
@@ -215,6 +222,7 @@ class TightSearch {
         if (other >= slot) ++other;
       }
       if (rng_.below(1000) < schedule.pairMovesPerMille) {
+        work_ += kPairWork - 1;
         pairMove(slot, other);
         if (cost_ < bestCost_) {
           bestCost_ = cost_;
@@ -700,6 +708,7 @@ class TightSearch {
   std::vector<std::uint32_t> roomStamp_, classStamp_;
   std::uint32_t stamp_ = 0;
   std::int64_t step_ = 0;      // chains tried so far
+  std::int64_t work_ = 0;      // the same, with each step over two periods and share-out at its cost
   std::int64_t nextShare_ = 0;  // step of the next exact share-out
   std::int64_t lastFloor_ = 0;  // last step at two clashes or fewer
   std::int64_t restarts_ = 0;
@@ -805,7 +814,7 @@ TightResult tightSearch(const Model& model, const std::vector<Block>& hint, Moni
   const std::int64_t stopAt = monitor.elapsedMs() + std::max<std::int64_t>(0, monitor.remainingMs()) * percent / 100;
   int reported = 1 << 30;
   const bool hintComplete = searches[0]->bestCost() == 0;  // nothing to search: the hint is kept
-  for (std::int64_t until = kRoundSteps; !hintComplete; until += kRoundSteps) {
+  for (std::int64_t until = kRoundWork; !hintComplete; until += kRoundWork) {
     if (monitor.shouldStop() || monitor.elapsedMs() >= stopAt) break;
     auto work = [&](int first) {
       for (int k = first; k < count; k += threads) searches[k]->advance(until, schedule);
