@@ -117,6 +117,10 @@ class TightSearch {
     roomStamp_.assign(p.rooms.size(), 0);
     classStamp_.assign(static_cast<std::size_t>(side_), 0);
     inShare_.assign(static_cast<std::size_t>(week_), 0);
+    here_.assign(static_cast<std::size_t>(side_) + 1, -1);
+    for (const Edge& x : edges_) roomOf_.push_back(x.room);
+    classAtTeacher_.assign(static_cast<std::size_t>(side_) * week_, -1);
+    teacherAtClass_.assign(static_cast<std::size_t>(side_) * week_, -1);
   }
 
   int edgeCount() const { return static_cast<int>(edges_.size()); }
@@ -201,12 +205,15 @@ class TightSearch {
       ++work_;
       const int cell = clashCells_[rng_.below(static_cast<int>(clashCells_.size()))];
       const int slot = cell % week_, room = cell / week_;
-      here_.clear();
+      // The room's lesson periods there, in the order of their classes; written every time
+      // and kept where they match, which costs less than a branch guessed wrong.
+      int found = 0;
       for (int c = 0; c < side_; ++c) {
         const int e = atClass_[at(c, slot)];
-        if (e >= 0 && edges_[e].room == room) here_.push_back(e);
+        here_[found] = e;
+        found += e >= 0 && roomOf_[std::max(e, 0)] == room;
       }
-      const int e = here_[rng_.below(static_cast<int>(here_.size()))];
+      const int e = here_[rng_.below(found)];
       int other = -1;
       // Often the other period is one where the room has a place free: the edge then
       // leaves its clash without making one, and only the rest of the chain counts. On H12
@@ -397,6 +404,8 @@ class TightSearch {
     colour_[e] = slot;
     atClass_[at(x.cls, slot)] = e;
     atTeacher_[at(x.teacher, slot)] = e;
+    teacherAtClass_[at(x.cls, slot)] = x.teacher;
+    classAtTeacher_[at(x.teacher, slot)] = x.cls;
     if (x.room >= 0) setUse(x.room, slot, use_[x.room * week_ + slot] + 1);
   }
   void unassign(int e) {
@@ -483,14 +492,16 @@ class TightSearch {
   // the walk comes back to the edge `stop` (true).
   bool alternate(int teacher, int atTeacher, int atClass, int stop, std::vector<int>& out) const {
     for (;;) {
-      const int y = atTeacher_[at(teacher, atTeacher)];
+      const std::size_t there = at(teacher, atTeacher);
+      const int y = atTeacher_[there];
       if (y < 0) return false;
       out.push_back(y);
-      const int x = atClass_[at(edges_[y].cls, atClass)];
+      const std::size_t next = at(classAtTeacher_[there], atClass);
+      const int x = atClass_[next];
       if (x < 0) return false;
       if (x == stop) return true;
       out.push_back(x);
-      teacher = edges_[x].teacher;
+      teacher = teacherAtClass_[next];
     }
   }
 
@@ -648,6 +659,8 @@ class TightSearch {
       colour_[y] = fromA ? b : a;
       atClass_[at(x.cls, colour_[y])] = y;
       atTeacher_[at(x.teacher, colour_[y])] = y;
+      teacherAtClass_[at(x.cls, colour_[y])] = x.teacher;
+      classAtTeacher_[at(x.teacher, colour_[y])] = x.cls;
       if (x.room < 0) continue;
       if (roomStamp_[x.room] != stamp_) {
         roomStamp_[x.room] = stamp_;
@@ -719,6 +732,10 @@ class TightSearch {
   double leaveFloor_ = 1.0;           // exp(penalty / temperature): how much likelier a step off the floor is
   bool floorOn_ = false;              // whether the floor's penalty applies to this school
   std::vector<int> chain_, here_;  // scratch of one step
+  std::vector<int> roomOf_;  // each edge's room, as in edges_, packed for the step's scan
+  // Beside atTeacher_ and atClass_, the class and the teacher of the edge there, so that an
+  // alternating walk reads both with one index instead of going through the edge.
+  std::vector<int> classAtTeacher_, teacherAtClass_;
   std::vector<int> cycleEdges_, cycleStart_, setDelta_;  // scratch of pairMove
   std::vector<double> setWeight_;  // each set's weight in the draw, scratch of pairMove
   std::vector<int> netRoom_, netMove_, netStart_, overA_, overB_;
