@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
 #include <utility>
@@ -186,6 +187,15 @@ TEST(TightSearch, SchoolWithoutTimetableKeepsItsClashesOutsideTheRooms) {
   EXPECT_TRUE(s.broken.empty()) << s.broken.front();
   EXPECT_EQ(s.periods, 60);
   EXPECT_EQ(s.periods - s.inRoom, s.roomClashes);
+
+  // With all the chains it may try by default (tens of seconds of them here), it still
+  // stops at its share of a one-second limit: the rounds between two looks at the clock
+  // end, whatever the searches spend their work on.
+  Monitor oneSecond("", 1, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  TightResult r = tightSearch(model, {}, oneSecond, defaultTunables(), 2);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+  EXPECT_GT(r.roomClashes, 0);
 }
 
 TEST(TightSearch, LooksInBothHalvesOfTheColourings) {
