@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -19,6 +20,15 @@ struct Edge {
   int teacher = 0;
   int room = -1;  // -1: no room of limited places
   int part = 0;  // the model's part the lesson period belongs to
+};
+
+// What sits at one period of a class or of a teacher: the edge there (-1: none), the
+// teacher or class at its other end, and its room (-1: none), so that a walk along a chain
+// reads each step with one load.
+struct Seat {
+  int edge = -1;
+  std::int16_t other = -1;
+  std::int16_t room = -1;
 };
 
 struct TightSchedule {
@@ -104,11 +114,17 @@ class TightSearch {
     capacity_.resize(p.rooms.size());
     for (std::size_t r = 0; r < p.rooms.size(); ++r) capacity_[r] = p.rooms[r].capacity;
     colour_.assign(edges_.size(), -1);
-    atClass_.assign(static_cast<std::size_t>(side_) * week_, -1);
-    atTeacher_.assign(static_cast<std::size_t>(side_) * week_, -1);
+    classSeat_.assign(static_cast<std::size_t>(side_) * week_, Seat{});
+    teacherSeat_.assign(static_cast<std::size_t>(side_) * week_, Seat{});
     use_.assign(p.rooms.size() * week_, 0);
     freeCount_.resize(p.rooms.size());
     for (std::size_t r = 0; r < p.rooms.size(); ++r) freeCount_[r] = capacity_[r] > 0 ? week_ : 0;
+    if (week_ <= 64) freeMask_.resize(p.rooms.size());
+    resetFreeMasks();
+    for (int cell = 0; cell < static_cast<int>(p.rooms.size()) * week_; ++cell) {
+      cellSlot_.push_back(cell % week_);
+      cellRoom_.push_back(cell / week_);
+    }
     cellPlace_.assign(p.rooms.size() * week_, -1);
     roomDeltaA_.assign(p.rooms.size(), 0);
     roomDeltaB_.assign(p.rooms.size(), 0);
@@ -118,9 +134,13 @@ class TightSearch {
     classStamp_.assign(static_cast<std::size_t>(side_), 0);
     inShare_.assign(static_cast<std::size_t>(week_), 0);
     here_.assign(static_cast<std::size_t>(side_) + 1, -1);
-    for (const Edge& x : edges_) roomOf_.push_back(x.room);
-    classAtTeacher_.assign(static_cast<std::size_t>(side_) * week_, -1);
-    teacherAtClass_.assign(static_cast<std::size_t>(side_) * week_, -1);
+    net_.assign(p.rooms.size(), 0);
+    // Every list of a walk holds at most the edges of two periods, one per class in each.
+    chain_.assign(2 * static_cast<std::size_t>(side_) + 2, -1);
+    walkRooms_.assign(chain_.size(), -1);
+    cycleEdges_.assign(chain_.size(), -1);
+    netRoom_.assign(chain_.size(), 0);
+    netMove_.assign(chain_.size(), 0);
   }
 
   int edgeCount() const { return static_cast<int>(edges_.size()); }
@@ -141,7 +161,7 @@ class TightSearch {
         const std::vector<int>& own = edgesOfPart_[b.part];
         if (next[b.part] >= own.size() || slot < 0 || slot >= week_) continue;
         const int e = own[next[b.part]];
-        if (atClass_[at(edges_[e].cls, slot)] >= 0 || atTeacher_[at(edges_[e].teacher, slot)] >= 0) continue;
+        if (classSeat_[at(edges_[e].cls, slot)].edge >= 0 || teacherSeat_[at(edges_[e].teacher, slot)].edge >= 0) continue;
         assign(e, slot);
         ++next[b.part];
       }
@@ -204,14 +224,14 @@ class TightSearch {
       ++step_;
       ++work_;
       const int cell = clashCells_[rng_.below(static_cast<int>(clashCells_.size()))];
-      const int slot = cell % week_, room = cell / week_;
+      const int slot = cellSlot_[cell], room = cellRoom_[cell];
       // The room's lesson periods there, in the order of their classes; written every time
       // and kept where they match, which costs less than a branch guessed wrong.
       int found = 0;
       for (int c = 0; c < side_; ++c) {
-        const int e = atClass_[at(c, slot)];
-        here_[found] = e;
-        found += e >= 0 && roomOf_[std::max(e, 0)] == room;
+        const Seat& seat = classSeat_[at(c, slot)];
+        here_[found] = seat.edge;
+        found += seat.room == room;  // an empty seat has no room
       }
       const int e = here_[rng_.below(found)];
       int other = -1;
@@ -220,7 +240,13 @@ class TightSearch {
       // this took the median from 1.5 s to 0.25 s; always doing so stalls.
       if (rng_.below(1000) < schedule.targetedPerMille) {
         const int free = freeCount_[room];
-        for (int b = 0, k = rng_.below(free); free > 0 && other < 0; ++b) {
+        int k = rng_.below(free);
+        if (free > 0 && !freeMask_.empty()) {
+          std::uint64_t mask = freeMask_[room];
+          for (; k > 0; --k) mask &= mask - 1;
+          other = __builtin_ctzll(mask);
+        }
+        for (int b = 0; free > 0 && other < 0; ++b) {
           if (use_[room * week_ + b] < capacity_[room] && k-- == 0) other = b;
         }
       }
@@ -237,14 +263,14 @@ class TightSearch {
         }
         continue;
       }
-      const int delta = chainDelta(e, slot, other, chain_);
+      const int delta = chainDelta(e, slot, other);
       if (delta > 0) {
         // Leaving the floor gives back its penalty: the step costs that much less.
         const double leave = onFloor(cost_) && !onFloor(cost_ + delta) ? leaveFloor_ : 1.0;
         const double draw = static_cast<double>(rng_.next() >> 11) * 0x1.0p-53;
         if (draw >= accept_[std::min(delta, kAcceptTable - 1)] * leave) continue;
       }
-      swapChain(chain_, slot, other);
+      swapChain(chain_.data(), chainLength_, slot, other);
       if (cost_ < bestCost_) {
         bestCost_ = cost_;
         best_ = colour_;
@@ -296,7 +322,7 @@ class TightSearch {
     inside_.clear();
     for (int c = 0; c < side_; ++c) {
       for (int s : slots_) {
-        if (int e = atClass_[at(c, s)]; e >= 0) inside_.push_back(e);
+        if (int e = classSeat_[at(c, s)].edge; e >= 0) inside_.push_back(e);
       }
     }
     auto key = [&](int e) { return std::make_tuple(edges_[e].cls, edges_[e].teacher, edges_[e].room); };
@@ -357,7 +383,7 @@ class TightSearch {
       std::fill(seen.begin(), seen.end(), 0);
       for (int c = 0; c < side_; ++c) {
         int length = 0;
-        for (int v = c; !seen[v]; v = edges_[atClass_[at(v, s)]].teacher) {
+        for (int v = c; !seen[v]; v = classSeat_[at(v, s)].other) {
           seen[v] = 1;
           ++length;
         }
@@ -384,10 +410,11 @@ class TightSearch {
   // A fresh colouring along alternating paths, forgetting the present one.
   void recolour() {
     std::fill(colour_.begin(), colour_.end(), -1);
-    std::fill(atClass_.begin(), atClass_.end(), -1);
-    std::fill(atTeacher_.begin(), atTeacher_.end(), -1);
+    std::fill(classSeat_.begin(), classSeat_.end(), Seat{});
+    std::fill(teacherSeat_.begin(), teacherSeat_.end(), Seat{});
     std::fill(use_.begin(), use_.end(), 0);
     for (std::size_t r = 0; r < freeCount_.size(); ++r) freeCount_[r] = capacity_[r] > 0 ? week_ : 0;
+    resetFreeMasks();
     std::fill(cellPlace_.begin(), cellPlace_.end(), -1);
     clashCells_.clear();
     cost_ = 0;
@@ -402,19 +429,29 @@ class TightSearch {
   void assign(int e, int slot) {
     const Edge& x = edges_[e];
     colour_[e] = slot;
-    atClass_[at(x.cls, slot)] = e;
-    atTeacher_[at(x.teacher, slot)] = e;
-    teacherAtClass_[at(x.cls, slot)] = x.teacher;
-    classAtTeacher_[at(x.teacher, slot)] = x.cls;
+    seat(e, slot);
     if (x.room >= 0) setUse(x.room, slot, use_[x.room * week_ + slot] + 1);
+  }
+  // The edge's class and teacher seats at `slot`.
+  void seat(int e, int slot) {
+    const Edge& x = edges_[e];
+    const auto room = static_cast<std::int16_t>(x.room);
+    classSeat_[at(x.cls, slot)] = Seat{e, static_cast<std::int16_t>(x.teacher), room};
+    teacherSeat_[at(x.teacher, slot)] = Seat{e, static_cast<std::int16_t>(x.cls), room};
   }
   void unassign(int e) {
     const Edge& x = edges_[e];
     const int slot = colour_[e];
     colour_[e] = -1;
-    atClass_[at(x.cls, slot)] = -1;
-    atTeacher_[at(x.teacher, slot)] = -1;
+    classSeat_[at(x.cls, slot)] = Seat{};
+    teacherSeat_[at(x.teacher, slot)] = Seat{};
     if (x.room >= 0) setUse(x.room, slot, use_[x.room * week_ + slot] - 1);
+  }
+
+  // Every period free in every room with places, as before anything is coloured.
+  void resetFreeMasks() {
+    const std::uint64_t all = week_ >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << week_) - 1;
+    for (std::size_t r = 0; r < freeMask_.size(); ++r) freeMask_[r] = capacity_[r] > 0 ? all : 0;
   }
 
   // A room's use in a period set to `u`, with the clash count, its free periods and the
@@ -424,6 +461,10 @@ class TightSearch {
     const int cap = capacity_[room];
     cost_ += over(room, u) - over(room, now);
     freeCount_[room] += (u < cap) - (now < cap);
+    if (!freeMask_.empty()) {
+      const std::uint64_t bit = std::uint64_t{1} << slot;
+      freeMask_[room] = u < cap ? freeMask_[room] | bit : freeMask_[room] & ~bit;
+    }
     if (now <= cap && u > cap) addClash(room * week_ + slot);
     if (now > cap && u <= cap) dropClash(room * week_ + slot);
     now = u;
@@ -448,7 +489,7 @@ class TightSearch {
     int common = -1, commonTies = 0, commonOver = 1 << 30;
     std::vector<int> freeAtClass, freeAtTeacher;
     for (int s = 0; s < week_; ++s) {
-      const bool classFree = atClass_[at(x.cls, s)] < 0, teacherFree = atTeacher_[at(x.teacher, s)] < 0;
+      const bool classFree = classSeat_[at(x.cls, s)].edge < 0, teacherFree = teacherSeat_[at(x.teacher, s)].edge < 0;
       if (classFree) freeAtClass.push_back(s);
       if (teacherFree) freeAtTeacher.push_back(s);
       if (!classFree || !teacherFree) continue;
@@ -468,67 +509,70 @@ class TightSearch {
     const int alpha = freeAtClass[rng_.below(static_cast<int>(freeAtClass.size()))];
     const int beta = freeAtTeacher[rng_.below(static_cast<int>(freeAtTeacher.size()))];
     std::vector<int> path;
-    alternate(x.teacher, alpha, beta, -1, path);
+    walk(x.teacher, alpha, beta, -1, [&](int y, int, int, bool) { path.push_back(y); });
     for (int y : path) unassign(y);
     for (std::size_t k = 0; k < path.size(); ++k) assign(path[k], k % 2 == 0 ? beta : alpha);
     assign(e, alpha);
   }
 
-  // The edges of e's component among those coloured a or b (e first, then outwards along
-  // the alternation): a cycle, or a path between two vertices that lack one of the colours,
+  // The edges of e's component among those coloured a or b, each handed to
+  // `visit(edge, class, room, colour)` as it is met: e first, then outwards along the
+  // alternation. A cycle, or a path between two vertices that lack one of the colours,
   // which is where a free period of a class or teacher moves to.
-  void componentOf(int e, int a, int b, std::vector<int>& out) const {
-    out.push_back(e);
+  template <typename Visit>
+  void walkComponent(int e, int a, int b, Visit&& visit) const {
+    const Edge& x = edges_[e];
     const int own = colour_[e], other = own == a ? b : a;
-    if (alternate(edges_[e].teacher, other, own, e, out)) return;
-    const int y = atClass_[at(edges_[e].cls, other)];
-    if (y < 0) return;
-    out.push_back(y);
-    alternate(edges_[y].teacher, own, other, -1, out);
+    visit(e, x.cls, x.room, own);
+    if (walk(x.teacher, other, own, e, visit)) return;
+    const Seat y = classSeat_[at(x.cls, other)];
+    if (y.edge < 0) return;
+    visit(y.edge, x.cls, y.room, other);
+    walk(y.other, own, other, -1, visit);
   }
 
   // From `teacher` along its edge coloured `atTeacher`, that edge's class's edge coloured
-  // `atClass`, and so on, appending each edge, until a vertex lacks the colour (false) or
-  // the walk comes back to the edge `stop` (true).
-  bool alternate(int teacher, int atTeacher, int atClass, int stop, std::vector<int>& out) const {
+  // `atClass`, and so on, handing each edge to `visit`, until a vertex lacks the colour
+  // (false) or the walk comes back to the edge `stop` (true).
+  template <typename Visit>
+  bool walk(int teacher, int atTeacher, int atClass, int stop, Visit&& visit) const {
     for (;;) {
-      const std::size_t there = at(teacher, atTeacher);
-      const int y = atTeacher_[there];
-      if (y < 0) return false;
-      out.push_back(y);
-      const std::size_t next = at(classAtTeacher_[there], atClass);
-      const int x = atClass_[next];
-      if (x < 0) return false;
-      if (x == stop) return true;
-      out.push_back(x);
-      teacher = teacherAtClass_[next];
+      const Seat y = teacherSeat_[at(teacher, atTeacher)];
+      if (y.edge < 0) return false;
+      visit(y.edge, y.other, y.room, atTeacher);
+      const Seat x = classSeat_[at(y.other, atClass)];
+      if (x.edge < 0) return false;
+      if (x.edge == stop) return true;
+      visit(x.edge, y.other, x.room, atClass);
+      teacher = x.other;
     }
   }
 
   // The chain of `e` (coloured a) among the edges coloured a or b, and the change of the
   // clash count if the two colours were swapped along it.
-  int chainDelta(int e, int a, int b, std::vector<int>& chain) {
-    chain.clear();
-    componentOf(e, a, b, chain);
-    nextStamp();
-    touched_.clear();
-    for (std::size_t k = 0; k < chain.size(); ++k) {
-      const int r = edges_[chain[k]].room;
-      if (r < 0) continue;
-      if (roomStamp_[r] != stamp_) {
-        roomStamp_[r] = stamp_;
-        roomDeltaA_[r] = 0;
-        roomDeltaB_[r] = 0;
-        touched_.push_back(r);
-      }
-      const int sign = colour_[chain[k]] == a ? 1 : -1;
-      roomDeltaA_[r] -= sign;
-      roomDeltaB_[r] += sign;
-    }
+  // Each room's net move from a to b is tallied as the chain is walked; the rooms are then
+  // read in the order met, the first look at a room taking its tally and leaving zero, which
+  // adds nothing on the later looks.
+  // The chain is left in chain_ (chainLength_ edges); the lists of a walk are written
+  // through plain pointers, with room for every edge of two periods.
+  int chainDelta(int e, int a, int b) {
+    int* chain = chain_.data();
+    int* rooms = walkRooms_.data();
+    int length = 0, met = 0;
+    walkComponent(e, a, b, [&](int y, int, int room, int colour) {
+      chain[length++] = y;
+      if (room < 0) return;
+      net_[room] += colour == a ? 1 : -1;
+      rooms[met++] = room;
+    });
+    chainLength_ = length;
     int delta = 0;
-    for (int r : touched_) {
+    for (int k = 0; k < met; ++k) {
+      const int r = rooms[k];
+      const int moved = net_[r];
+      net_[r] = 0;
       const int ua = use_[r * week_ + a], ub = use_[r * week_ + b];
-      delta += over(r, ua + roomDeltaA_[r]) - over(r, ua) + over(r, ub + roomDeltaB_[r]) - over(r, ub);
+      delta += over(r, ua - moved) - over(r, ua) + over(r, ub + moved) - over(r, ub);
     }
     return delta;
   }
@@ -543,52 +587,50 @@ class TightSearch {
   // costs about five chains, 14-class schools complete in half the time (median 5 s
   // against 12 s over 30 runs).
   void pairMove(int a, int b) {
-    cycleEdges_.clear();
     cycleStart_.clear();
+    netStart_.clear();
+    int* edgesOut = cycleEdges_.data();
+    int* netRoom = netRoom_.data();
+    int* netMove = netMove_.data();
+    int* rooms = walkRooms_.data();
+    int edgeCount = 0, netCount = 0;
     nextStamp();
     for (int c = 0; c < side_ && static_cast<int>(cycleStart_.size()) < kPairCycles; ++c) {
       if (classStamp_[c] == stamp_) continue;
-      const int first = atClass_[at(c, a)] >= 0 ? atClass_[at(c, a)] : atClass_[at(c, b)];
+      const int first = classSeat_[at(c, a)].edge >= 0 ? classSeat_[at(c, a)].edge : classSeat_[at(c, b)].edge;
       if (first < 0) continue;
-      const std::size_t from = cycleEdges_.size();
-      cycleStart_.push_back(static_cast<int>(from));
-      componentOf(first, a, b, cycleEdges_);
-      for (std::size_t q = from; q < cycleEdges_.size(); ++q) classStamp_[edges_[cycleEdges_[q]].cls] = stamp_;
-    }
-    const int cycles = static_cast<int>(cycleStart_.size());
-    cycleStart_.push_back(static_cast<int>(cycleEdges_.size()));
-    int periodEdges = 0;
-    for (int c = 0; c < side_; ++c) periodEdges += (atClass_[at(c, a)] >= 0) + (atClass_[at(c, b)] >= 0);
-    // Per cycle, each room's net move from a to b when it is swapped (rooms that leave a
-    // and come back along the same cycle drop out); per room, its use beyond capacity in
-    // a and in b now, and its moves so far.
-    netRoom_.clear();
-    netMove_.clear();
-    netStart_.clear();
-    for (int j = 0; j < cycles; ++j) {
-      netStart_.push_back(static_cast<int>(netRoom_.size()));
-      touched_.clear();
-      for (int q = cycleStart_[j]; q < cycleStart_[j + 1]; ++q) {
-        const int x = cycleEdges_[q], r = edges_[x].room;
-        if (r < 0) continue;
+      cycleStart_.push_back(edgeCount);
+      netStart_.push_back(netCount);
+      // Per cycle, each room's net move from a to b when it is swapped (rooms that leave a
+      // and come back along the same cycle drop out); per room, its use beyond capacity in
+      // a and in b now, and its moves so far.
+      int met = 0;
+      walkComponent(first, a, b, [&](int y, int cls, int r, int colour) {
+        edgesOut[edgeCount++] = y;
+        classStamp_[cls] = stamp_;
+        if (r < 0) return;
         if (roomStamp_[r] != stamp_) {
           roomStamp_[r] = stamp_;
           roomDeltaA_[r] = 0;
-          roomDeltaB_[r] = 0;
           overA_[r] = use_[r * week_ + a] - capacity_[r];
           overB_[r] = use_[r * week_ + b] - capacity_[r];
         }
-        roomDeltaB_[r] += colour_[x] == a ? 1 : -1;  // a-edges leave a, b-edges come to it
-        touched_.push_back(r);
-      }
-      for (int r : touched_) {  // a room listed twice is taken once, then reads zero
-        if (roomDeltaB_[r] == 0) continue;
-        netRoom_.push_back(r);
-        netMove_.push_back(roomDeltaB_[r]);
-        roomDeltaB_[r] = 0;
+        net_[r] += colour == a ? 1 : -1;  // a-edges leave a, b-edges come to it
+        rooms[met++] = r;
+      });
+      for (int k = 0; k < met; ++k) {  // a room listed twice is taken once, then reads zero
+        const int r = rooms[k];
+        if (net_[r] == 0) continue;
+        netRoom[netCount] = r;
+        netMove[netCount++] = net_[r];
+        net_[r] = 0;
       }
     }
-    netStart_.push_back(static_cast<int>(netRoom_.size()));
+    const int cycles = static_cast<int>(cycleStart_.size());
+    cycleStart_.push_back(edgeCount);
+    netStart_.push_back(netCount);
+    int periodEdges = 0;
+    for (int c = 0; c < side_; ++c) periodEdges += (classSeat_[at(c, a)].edge >= 0) + (classSeat_[at(c, b)].edge >= 0);
     auto clashes = [&](int r, int moved) { return std::max(0, overA_[r] - moved) + std::max(0, overB_[r] + moved); };
     const int sets = 1 << cycles;
     setDelta_.assign(static_cast<std::size_t>(sets), 0);
@@ -637,30 +679,26 @@ class TightSearch {
     }
     for (int j = 0; j < cycles; ++j) {
       if (((pick >> j) & 1) == 0) continue;
-      chain_.assign(cycleEdges_.begin() + cycleStart_[j], cycleEdges_.begin() + cycleStart_[j + 1]);
-      swapChain(chain_, a, b);
+      swapChain(cycleEdges_.data() + cycleStart_[j], cycleStart_[j + 1] - cycleStart_[j], a, b);
     }
   }
 
   // Swaps the two periods along a chain in place: its edges trade places at their classes
   // and teachers, and each room's use changes only by what it moves on the whole, which on
   // a long chain is mostly nothing.
-  void swapChain(const std::vector<int>& chain, int a, int b) {
-    for (int y : chain) {
+  void swapChain(const int* chain, int length, int a, int b) {
+    for (const int y : std::span(chain, length)) {
       const Edge& x = edges_[y];
-      atClass_[at(x.cls, colour_[y])] = -1;
-      atTeacher_[at(x.teacher, colour_[y])] = -1;
+      classSeat_[at(x.cls, colour_[y])] = Seat{};
+      teacherSeat_[at(x.teacher, colour_[y])] = Seat{};
     }
     nextStamp();
     touched_.clear();
-    for (int y : chain) {
+    for (const int y : std::span(chain, length)) {
       const Edge& x = edges_[y];
       const bool fromA = colour_[y] == a;
       colour_[y] = fromA ? b : a;
-      atClass_[at(x.cls, colour_[y])] = y;
-      atTeacher_[at(x.teacher, colour_[y])] = y;
-      teacherAtClass_[at(x.cls, colour_[y])] = x.teacher;
-      classAtTeacher_[at(x.teacher, colour_[y])] = x.cls;
+      seat(y, colour_[y]);
       if (x.room < 0) continue;
       if (roomStamp_[x.room] != stamp_) {
         roomStamp_[x.room] = stamp_;
@@ -707,14 +745,17 @@ class TightSearch {
   std::vector<std::vector<int>> edgesOfPart_;
   std::vector<int> capacity_;
   std::vector<int> colour_;     // period of the week per edge, -1 while uncoloured
-  std::vector<int> atClass_;    // edge per (class, period), -1 = none yet
-  std::vector<int> atTeacher_;  // edge per (teacher, period), -1 = none yet
+  std::vector<Seat> classSeat_;    // per (class, period), empty while none is there
+  std::vector<Seat> teacherSeat_;  // per (teacher, period)
   std::vector<int> use_;        // edges per (room, period)
   std::vector<int> freeCount_;  // periods per room with a place free
+  std::vector<std::uint64_t> freeMask_;  // the same periods as bits, on a week of at most 64
+  std::vector<int> cellSlot_, cellRoom_;  // period and room of each (room, period) cell
   int cost_ = 0;                // room periods beyond capacity
   std::vector<int> clashCells_;  // (room, period) cells beyond capacity
   std::vector<int> cellPlace_;   // index of a cell in clashCells_, -1 = not there
-  std::vector<int> roomDeltaA_, roomDeltaB_, touched_;  // scratch of chainDelta (A also of pairMove)
+  std::vector<int> roomDeltaA_, roomDeltaB_, touched_;  // scratch of pairMove and swapChain
+  std::vector<int> net_;  // per room, its net move along the chain being walked; zero between walks
   // Marks of the rooms and classes a step has seen; each look at a chain or at two periods
   // takes the next value. A swap counts its rooms by them, so when the values run out the
   // marks start again from clean rather than let an old one match.
@@ -732,10 +773,8 @@ class TightSearch {
   double leaveFloor_ = 1.0;           // exp(penalty / temperature): how much likelier a step off the floor is
   bool floorOn_ = false;              // whether the floor's penalty applies to this school
   std::vector<int> chain_, here_;  // scratch of one step
-  std::vector<int> roomOf_;  // each edge's room, as in edges_, packed for the step's scan
-  // Beside atTeacher_ and atClass_, the class and the teacher of the edge there, so that an
-  // alternating walk reads both with one index instead of going through the edge.
-  std::vector<int> classAtTeacher_, teacherAtClass_;
+  int chainLength_ = 0;            // edges of the chain in chain_
+  std::vector<int> walkRooms_;     // rooms met along a walk, as often as met
   std::vector<int> cycleEdges_, cycleStart_, setDelta_;  // scratch of pairMove
   std::vector<double> setWeight_;  // each set's weight in the draw, scratch of pairMove
   std::vector<int> netRoom_, netMove_, netStart_, overA_, overB_;
@@ -751,6 +790,9 @@ bool tightSearchApplies(const Model& m, const std::vector<int>& leaveOut) {
   const int periods = static_cast<int>(p.shifts[0].periods.size());
   const int week = m.days * periods;
   if (week < 2) return false;
+  // A seat keeps the class, teacher and room at a period in 16 bits each.
+  constexpr std::size_t kSeatRange = 32767;
+  if (p.classes.size() > kSeatRange || p.teachers.size() > kSeatRange || p.rooms.size() > kSeatRange) return false;
   for (const ProblemTeacher& t : p.teachers) {
     if (t.maxPerDay < periods) return false;
     if (std::find(t.unavailable.begin(), t.unavailable.end(), true) != t.unavailable.end()) return false;
