@@ -51,13 +51,18 @@ constexpr std::int64_t kStepsPerTemperature = 1024;
 constexpr int kAcceptTable = 64;
 // Work each search does between two looks at the others and at the clock (a few
 // hundredths of a second), counted in chains. A step over two periods costs about three
-// chains and an exact share-out of five periods about 900 (0.27 ms on a 15-class school
-// against 0.3 us a chain), so that the searches of a round take about as long: counted
-// in steps, one search sharing out at its floor kept the other waiting 4 to 19 % of the
-// time on 15-class schools.
+// chains; an exact share-out of five periods about 1 300 (0.30 ms on a 15-class school
+// against 0.24 us a chain), and looking up whether its question is known to have no
+// answer about 10; so that the searches of a round take about as long: counted in steps,
+// one search sharing out at its floor kept the other waiting 4 to 19 % of the time on
+// 15-class schools.
 constexpr std::int64_t kRoundWork = std::int64_t{1} << 17;
 constexpr std::int64_t kPairWork = 3;
-constexpr std::int64_t kShareWork = 900;
+constexpr std::int64_t kShareWork = 1300;
+constexpr std::int64_t kShareLookWork = 10;
+// Share-outs proven to have no answer, kept by a hash of their question in a table of
+// this many (a new one takes the place of whatever had its slot).
+constexpr std::size_t kNoWayOutSlots = std::size_t{1} << 18;
 // Fresh colourings drawn for a search that must start in the other half.
 constexpr int kParityTries = 64;
 // A step over two periods weighs every set of at most this many of their chains; the
@@ -195,7 +200,6 @@ class TightSearch {
       // 34 of 40 with).
       if (schedule.sharePeriods > 0 && fullyBooked_ && cost_ <= schedule.shareClashes && step_ >= nextShare_) {
         nextShare_ = step_ + schedule.shareEvery;
-        work_ += kShareWork;
         if (shareOutAgain(schedule.sharePeriods, schedule.shareNodes)) {
           if (cost_ < bestCost_) {
             bestCost_ = cost_;
@@ -340,7 +344,24 @@ class TightSearch {
       kindStart_.push_back(static_cast<int>(i));
       share.kinds.push_back({x.cls, x.teacher, x.room, 1});
     }
+    // The question is the kinds with their counts and the number of periods, whichever
+    // periods they are and whatever the rest of the colouring: one proven to have no
+    // answer has none the next time either, and the walk lingering at its floor asks
+    // the same one again about every second call on 15-class schools.
+    std::uint64_t question = static_cast<std::uint64_t>(n);
+    for (const CoverKind& k : share.kinds) {
+      question = splitmix(question ^ (static_cast<std::uint64_t>(k.cls) | static_cast<std::uint64_t>(k.teacher) << 16 |
+                                      static_cast<std::uint64_t>(k.room + 1) << 32 | static_cast<std::uint64_t>(k.count) << 48));
+    }
+    question |= 1;  // an empty slot holds zero
+    work_ += kShareLookWork;
+    if (noWayOut_.empty()) noWayOut_.assign(kNoWayOutSlots, 0);
+    std::uint64_t& slot = noWayOut_[question & (kNoWayOutSlots - 1)];
+    if (slot == question) return false;
+    work_ += kShareWork;
+    ++shareSearched_;
     const CoverAnswer answer = coverPeriods(share, nodes);
+    if (answer.exhausted) slot = question;
     if (!answer.found) return false;
     ++shareFound_;
     for (int e : inside_) unassign(e);
@@ -355,6 +376,7 @@ class TightSearch {
 
   std::int64_t shareCalls() const { return shareCalls_; }
   std::int64_t shareFound() const { return shareFound_; }
+  std::int64_t shareSearched() const { return shareSearched_; }
   std::int64_t restarts() const { return restarts_; }
 
   bool finished(const TightSchedule& schedule) const { return cost_ == 0 || step_ >= schedule.steps; }
@@ -766,7 +788,7 @@ class TightSearch {
   std::int64_t nextShare_ = 0;  // step of the next exact share-out
   std::int64_t lastFloor_ = 0;  // last step at two clashes or fewer
   std::int64_t restarts_ = 0;
-  std::int64_t shareCalls_ = 0, shareFound_ = 0;
+  std::int64_t shareCalls_ = 0, shareFound_ = 0, shareSearched_ = 0;
   std::vector<int> best_;      // colouring with the fewest clashes so far; empty before the first step
   int bestCost_ = 0;
   double accept_[kAcceptTable] = {};  // Metropolis acceptance per clash added, at the present temperature
@@ -780,6 +802,7 @@ class TightSearch {
   std::vector<int> netRoom_, netMove_, netStart_, overA_, overB_;
   std::vector<int> slots_, open_, inside_, kindStart_;  // scratch of shareOutAgain
   std::vector<char> inShare_;
+  std::vector<std::uint64_t> noWayOut_;  // share-outs proven to have no answer, by their question's hash
 };
 
 }  // namespace
@@ -908,6 +931,7 @@ TightResult tightSearch(const Model& model, const std::vector<Block>& hint, Moni
   for (int k = 0; k < count; ++k) {
     out.shareCalls += searches[k]->shareCalls();
     out.shareFound += searches[k]->shareFound();
+    out.shareSearched += searches[k]->shareSearched();
     out.restarts += searches[k]->restarts();
   }
   return out;

@@ -62,6 +62,7 @@ struct TightResult {
   int roomClashes = -1;     // room periods asked beyond capacity in `blocks`; 0 = complete
   std::int64_t steps = 0;   // chains tried, by all the searches
   std::int64_t shareCalls = 0, shareFound = 0;  // exact share-outs of a few periods, tried and taken
+  std::int64_t shareSearched = 0;  // share-outs searched, not already known to have no answer
   std::int64_t restarts = 0;  // fresh starts of a search that stayed above two clashes
 };
 

@@ -127,6 +127,29 @@ TEST(TightSearch, SharingOutAFewPeriodsExactlyGetsOutWhereTheChainsStopAtTwoClas
   EXPECT_GT(shared.shareCalls, 1);
 }
 
+TEST(TightSearch, AShareOutKnownToHaveNoAnswerIsNotSearchedAgain) {
+  // Sharing out at every step on the floor, the walk now and then asks again what it asked
+  // a few steps before; each school still completes by a share-out.
+  Tunables tunables = defaultTunables();
+  tunables.tightSearches = 1;
+  tunables.tightShareEvery = 1;
+  std::int64_t calls = 0, searched = 0;
+  for (unsigned seed : {1u, 2u, 3u}) {
+    Result<Problem> p = parseProblem(fullyBookedSchool(10, seed).text());
+    ASSERT_TRUE(p);
+    Model model = buildModel(*p);
+    TightResult r;
+    Solved s = solve(*p, model, {}, tunables, 1, &r);
+    EXPECT_EQ(s.roomClashes, 0) << seed;
+    EXPECT_TRUE(s.broken.empty()) << s.broken.front();
+    EXPECT_EQ(r.shareFound, 1) << seed;
+    EXPECT_GE(r.shareSearched, r.shareFound) << seed;
+    calls += r.shareCalls;
+    searched += r.shareSearched;
+  }
+  EXPECT_LT(searched, calls);
+}
+
 TEST(TightSearch, SameSeedSameTimetable) {
   Result<Problem> p = parseProblem(fullyBookedSchool(6, 5).text());
   ASSERT_TRUE(p);

@@ -120,9 +120,10 @@ int main(int argc, char** argv) {
       }
       const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       const bool accepted = naiveCheck(*problem, toPlacements(model, r.blocks)).empty();
-      std::printf("%s seed %d: clashes %d, chains %lld, %.2f s, checker %s, share-outs %lld/%lld\n", file.c_str(),
-                  seed, r.roomClashes, static_cast<long long>(r.steps), s, accepted ? "ok" : "REJECTS",
-                  static_cast<long long>(r.shareFound), static_cast<long long>(r.shareCalls));
+      std::printf("%s seed %d: clashes %d, chains %lld, %.2f s, checker %s, share-outs %lld/%lld (%lld searched)\n",
+                  file.c_str(), seed, r.roomClashes, static_cast<long long>(r.steps), s, accepted ? "ok" : "REJECTS",
+                  static_cast<long long>(r.shareFound), static_cast<long long>(r.shareCalls),
+                  static_cast<long long>(r.shareSearched));
       std::fflush(stdout);
       seconds.push_back(s);
       chains.push_back(static_cast<double>(r.steps));
