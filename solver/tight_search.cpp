@@ -656,9 +656,20 @@ class TightSearch {
     auto clashes = [&](int r, int moved) { return std::max(0, overA_[r] - moved) + std::max(0, overB_[r] + moved); };
     const int sets = 1 << cycles;
     setDelta_.assign(static_cast<std::size_t>(sets), 0);
+    // The Gray code runs over the cycles by how many rooms they move, fewest first: the
+    // lowest place changes every second set, and the cycle with the most rooms, often the
+    // long one through the first class, only once. Each set keeps its own index.
+    for (int j = 0; j < cycles; ++j) {
+      int place = j;
+      const int moves = netStart_[j + 1] - netStart_[j];
+      for (; place > 0 && netStart_[byMoves_[place - 1] + 1] - netStart_[byMoves_[place - 1]] > moves; --place) {
+        byMoves_[place] = byMoves_[place - 1];
+      }
+      byMoves_[place] = j;
+    }
     int delta = 0, lowest = 0;
     for (int i = 1, gray = 0; i < sets; ++i) {
-      const int j = __builtin_ctz(static_cast<unsigned>(i));
+      const int j = byMoves_[__builtin_ctz(static_cast<unsigned>(i))];
       const int sign = (gray >> j) & 1 ? -1 : 1;  // swapping cycle j, or taking it back
       gray ^= 1 << j;
       for (int q = netStart_[j]; q < netStart_[j + 1]; ++q) {
@@ -798,6 +809,7 @@ class TightSearch {
   int chainLength_ = 0;            // edges of the chain in chain_
   std::vector<int> walkRooms_;     // rooms met along a walk, as often as met
   std::vector<int> cycleEdges_, cycleStart_, setDelta_;  // scratch of pairMove
+  int byMoves_[kPairCycles] = {};  // the cycles of pairMove by rooms moved, fewest first
   std::vector<double> setWeight_;  // each set's weight in the draw, scratch of pairMove
   std::vector<int> netRoom_, netMove_, netStart_, overA_, overB_;
   std::vector<int> slots_, open_, inside_, kindStart_;  // scratch of shareOutAgain
