@@ -274,7 +274,11 @@ class TightSearch {
         const double draw = static_cast<double>(rng_.next() >> 11) * 0x1.0p-53;
         if (draw >= accept_[std::min(delta, kAcceptTable - 1)] * leave) continue;
       }
-      swapChain(chain_.data(), chainLength_, slot, other);
+      // The chain taken is walked again for its edges.
+      int* chain = chain_.data();
+      int length = 0;
+      walkComponent(e, slot, other, [&](int y, int, int, int) { chain[length++] = y; });
+      swapChain(chain, length, slot, other);
       if (cost_ < bestCost_) {
         bestCost_ = cost_;
         best_ = colour_;
@@ -575,19 +579,16 @@ class TightSearch {
   // Each room's net move from a to b is tallied as the chain is walked; the rooms are then
   // read in the order met, the first look at a room taking its tally and leaving zero, which
   // adds nothing on the later looks.
-  // The chain is left in chain_ (chainLength_ edges); the lists of a walk are written
-  // through plain pointers, with room for every edge of two periods.
+  // The rooms met are written through a plain pointer, with room for every edge of two
+  // periods; the chain's edges are not kept, since most chains are not taken.
   int chainDelta(int e, int a, int b) {
-    int* chain = chain_.data();
     int* rooms = walkRooms_.data();
-    int length = 0, met = 0;
-    walkComponent(e, a, b, [&](int y, int, int room, int colour) {
-      chain[length++] = y;
+    int met = 0;
+    walkComponent(e, a, b, [&](int, int, int room, int colour) {
       if (room < 0) return;
       net_[room] += colour == a ? 1 : -1;
       rooms[met++] = room;
     });
-    chainLength_ = length;
     int delta = 0;
     for (int k = 0; k < met; ++k) {
       const int r = rooms[k];
@@ -806,7 +807,6 @@ class TightSearch {
   double leaveFloor_ = 1.0;           // exp(penalty / temperature): how much likelier a step off the floor is
   bool floorOn_ = false;              // whether the floor's penalty applies to this school
   std::vector<int> chain_, here_;  // scratch of one step
-  int chainLength_ = 0;            // edges of the chain in chain_
   std::vector<int> walkRooms_;     // rooms met along a walk, as often as met
   std::vector<int> cycleEdges_, cycleStart_, setDelta_;  // scratch of pairMove
   int byMoves_[kPairCycles] = {};  // the cycles of pairMove by rooms moved, fewest first
