@@ -140,6 +140,7 @@ class TightSearch {
     inShare_.assign(static_cast<std::size_t>(week_), 0);
     here_.assign(static_cast<std::size_t>(side_) + 1, -1);
     net_.assign(p.rooms.size(), 0);
+    roomBits_ = p.rooms.size() <= 64;
     // Every list of a walk holds at most the edges of two periods, one per class in each.
     chain_.assign(2 * static_cast<std::size_t>(side_) + 2, -1);
     walkRooms_.assign(chain_.size(), -1);
@@ -575,13 +576,29 @@ class TightSearch {
   }
 
   // The chain of `e` (coloured a) among the edges coloured a or b, and the change of the
-  // clash count if the two colours were swapped along it.
-  // Each room's net move from a to b is tallied as the chain is walked; the rooms are then
-  // read in the order met, the first look at a room taking its tally and leaving zero, which
-  // adds nothing on the later looks.
-  // The rooms met are written through a plain pointer, with room for every edge of two
-  // periods; the chain's edges are not kept, since most chains are not taken.
+  // clash count if the two colours were swapped along it. Each room's net move from a to b
+  // is tallied as the chain is walked, and the rooms met are then read once each: from a
+  // bit per room where there are at most 64, else in the order met, the first look at a
+  // room taking its tally and leaving zero, which adds nothing on the later looks. The
+  // chain's edges are not kept, since most chains are not taken.
   int chainDelta(int e, int a, int b) {
+    auto change = [&](int r) {
+      const int moved = net_[r];
+      net_[r] = 0;
+      const int ua = use_[r * week_ + a], ub = use_[r * week_ + b];
+      return over(r, ua - moved) - over(r, ua) + over(r, ub + moved) - over(r, ub);
+    };
+    int delta = 0;
+    if (roomBits_) {
+      std::uint64_t bits = 0;
+      walkComponent(e, a, b, [&](int, int, int room, int colour) {
+        if (room < 0) return;
+        net_[room] += colour == a ? 1 : -1;
+        bits |= std::uint64_t{1} << room;
+      });
+      for (; bits != 0; bits &= bits - 1) delta += change(__builtin_ctzll(bits));
+      return delta;
+    }
     int* rooms = walkRooms_.data();
     int met = 0;
     walkComponent(e, a, b, [&](int, int, int room, int colour) {
@@ -589,14 +606,7 @@ class TightSearch {
       net_[room] += colour == a ? 1 : -1;
       rooms[met++] = room;
     });
-    int delta = 0;
-    for (int k = 0; k < met; ++k) {
-      const int r = rooms[k];
-      const int moved = net_[r];
-      net_[r] = 0;
-      const int ua = use_[r * week_ + a], ub = use_[r * week_ + b];
-      delta += over(r, ua - moved) - over(r, ua) + over(r, ub + moved) - over(r, ub);
-    }
+    for (int k = 0; k < met; ++k) delta += change(rooms[k]);
     return delta;
   }
 
@@ -627,27 +637,33 @@ class TightSearch {
       // Per cycle, each room's net move from a to b when it is swapped (rooms that leave a
       // and come back along the same cycle drop out); per room, its use beyond capacity in
       // a and in b now, and its moves so far.
-      int met = 0;
-      walkComponent(first, a, b, [&](int y, int cls, int r, int colour) {
-        edgesOut[edgeCount++] = y;
-        classStamp_[cls] = stamp_;
-        if (r < 0) return;
+      auto take = [&](int r) {  // a room met twice is taken once, then reads zero
+        if (net_[r] == 0) return;
         if (roomStamp_[r] != stamp_) {
           roomStamp_[r] = stamp_;
           roomDeltaA_[r] = 0;
           overA_[r] = use_[r * week_ + a] - capacity_[r];
           overB_[r] = use_[r * week_ + b] - capacity_[r];
         }
-        net_[r] += colour == a ? 1 : -1;  // a-edges leave a, b-edges come to it
-        rooms[met++] = r;
-      });
-      for (int k = 0; k < met; ++k) {  // a room listed twice is taken once, then reads zero
-        const int r = rooms[k];
-        if (net_[r] == 0) continue;
         netRoom[netCount] = r;
         netMove[netCount++] = net_[r];
         net_[r] = 0;
-      }
+      };
+      std::uint64_t bits = 0;
+      int met = 0;
+      walkComponent(first, a, b, [&](int y, int cls, int r, int colour) {
+        edgesOut[edgeCount++] = y;
+        classStamp_[cls] = stamp_;
+        if (r < 0) return;
+        net_[r] += colour == a ? 1 : -1;  // a-edges leave a, b-edges come to it
+        if (roomBits_) {
+          bits |= std::uint64_t{1} << r;
+        } else {
+          rooms[met++] = r;
+        }
+      });
+      for (; bits != 0; bits &= bits - 1) take(__builtin_ctzll(bits));
+      for (int k = 0; k < met; ++k) take(rooms[k]);
     }
     const int cycles = static_cast<int>(cycleStart_.size());
     cycleStart_.push_back(edgeCount);
@@ -789,6 +805,7 @@ class TightSearch {
   std::vector<int> clashCells_;  // (room, period) cells beyond capacity
   std::vector<int> cellPlace_;   // index of a cell in clashCells_, -1 = not there
   std::vector<int> roomDeltaA_, roomDeltaB_, touched_;  // scratch of pairMove and swapChain
+  bool roomBits_ = false;  // at most 64 rooms: a walk marks those it meets in one word
   std::vector<int> net_;  // per room, its net move along the chain being walked; zero between walks
   // Marks of the rooms and classes a step has seen; each look at a chain or at two periods
   // takes the next value. A swap counts its rooms by them, so when the values run out the

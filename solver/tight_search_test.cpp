@@ -166,6 +166,33 @@ TEST(TightSearch, SameSeedSameTimetable) {
   }
 }
 
+TEST(TightSearch, RoomsNobodyAsksForChangeNothing) {
+  // A walk marks the rooms it meets in one word where there are at most 64 and lists them
+  // where there are more: 60 rooms more, asked for by no lesson, give the same timetable
+  // from the same seed.
+  TestProblem few = fullyBookedSchool(10, 4);
+  TestProblem many = fullyBookedSchool(10, 4);
+  for (int i = 0; i < 60; ++i) many.room("x" + std::to_string(i));
+  Result<Problem> p = parseProblem(few.text()), q = parseProblem(many.text());
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(q);
+  ASSERT_EQ(q->rooms.size(), p->rooms.size() + 60);
+  Model pm = buildModel(*p), qm = buildModel(*q);
+  Monitor first("", 60, nullptr), second("", 60, nullptr);
+  TightResult a = tightSearch(pm, {}, first, defaultTunables(), 3);
+  TightResult b = tightSearch(qm, {}, second, defaultTunables(), 3);
+  EXPECT_EQ(a.roomClashes, 0);
+  EXPECT_EQ(b.roomClashes, 0);
+  EXPECT_EQ(a.steps, b.steps);
+  EXPECT_EQ(a.shareCalls, b.shareCalls);
+  ASSERT_EQ(a.blocks.size(), b.blocks.size());
+  for (std::size_t i = 0; i < a.blocks.size(); ++i) {
+    EXPECT_EQ(a.blocks[i].part, b.blocks[i].part);
+    EXPECT_EQ(a.blocks[i].day, b.blocks[i].day);
+    EXPECT_EQ(a.blocks[i].period, b.blocks[i].period);
+  }
+}
+
 TEST(TightSearch, StartsFromAHintThatIsAlreadyATimetable) {
   Result<Problem> p = parseProblem(fullyBookedSchool(5, 6).text());
   ASSERT_TRUE(p);
