@@ -132,7 +132,6 @@ class TightSearch {
     }
     cellPlace_.assign(p.rooms.size() * week_, -1);
     roomDeltaA_.assign(p.rooms.size(), 0);
-    roomDeltaB_.assign(p.rooms.size(), 0);
     overA_.assign(p.rooms.size(), 0);
     overB_.assign(p.rooms.size(), 0);
     roomStamp_.assign(p.rooms.size(), 0);
@@ -536,7 +535,7 @@ class TightSearch {
     const int alpha = freeAtClass[rng_.below(static_cast<int>(freeAtClass.size()))];
     const int beta = freeAtTeacher[rng_.below(static_cast<int>(freeAtTeacher.size()))];
     std::vector<int> path;
-    walk(x.teacher, alpha, beta, -1, [&](int y, int, int, bool) { path.push_back(y); });
+    walk(x.teacher, alpha, beta, -1, [&](int y, int, int, int) { path.push_back(y); });
     for (int y : path) unassign(y);
     for (std::size_t k = 0; k < path.size(); ++k) assign(path[k], k % 2 == 0 ? beta : alpha);
     assign(e, alpha);
@@ -588,24 +587,20 @@ class TightSearch {
       const int ua = use_[r * week_ + a], ub = use_[r * week_ + b];
       return over(r, ua - moved) - over(r, ua) + over(r, ub + moved) - over(r, ub);
     };
-    int delta = 0;
-    if (roomBits_) {
-      std::uint64_t bits = 0;
-      walkComponent(e, a, b, [&](int, int, int room, int colour) {
-        if (room < 0) return;
-        net_[room] += colour == a ? 1 : -1;
-        bits |= std::uint64_t{1} << room;
-      });
-      for (; bits != 0; bits &= bits - 1) delta += change(__builtin_ctzll(bits));
-      return delta;
-    }
     int* rooms = walkRooms_.data();
+    std::uint64_t bits = 0;
     int met = 0;
     walkComponent(e, a, b, [&](int, int, int room, int colour) {
       if (room < 0) return;
       net_[room] += colour == a ? 1 : -1;
-      rooms[met++] = room;
+      if (roomBits_) {
+        bits |= std::uint64_t{1} << room;
+      } else {
+        rooms[met++] = room;
+      }
     });
+    int delta = 0;
+    for (; bits != 0; bits &= bits - 1) delta += change(__builtin_ctzll(bits));
     for (int k = 0; k < met; ++k) delta += change(rooms[k]);
     return delta;
   }
@@ -752,13 +747,13 @@ class TightSearch {
       if (x.room < 0) continue;
       if (roomStamp_[x.room] != stamp_) {
         roomStamp_[x.room] = stamp_;
-        roomDeltaB_[x.room] = 0;
         touched_.push_back(x.room);
       }
-      roomDeltaB_[x.room] += fromA ? 1 : -1;
+      net_[x.room] += fromA ? 1 : -1;
     }
     for (int r : touched_) {
-      const int moved = roomDeltaB_[r];
+      const int moved = net_[r];
+      net_[r] = 0;
       if (moved == 0) continue;
       setUse(r, a, use_[r * week_ + a] - moved);
       setUse(r, b, use_[r * week_ + b] + moved);
@@ -804,11 +799,11 @@ class TightSearch {
   int cost_ = 0;                // room periods beyond capacity
   std::vector<int> clashCells_;  // (room, period) cells beyond capacity
   std::vector<int> cellPlace_;   // index of a cell in clashCells_, -1 = not there
-  std::vector<int> roomDeltaA_, roomDeltaB_, touched_;  // scratch of pairMove and swapChain
+  std::vector<int> roomDeltaA_, touched_;  // scratch of pairMove and swapChain
   bool roomBits_ = false;  // at most 64 rooms: a walk marks those it meets in one word
-  std::vector<int> net_;  // per room, its net move along the chain being walked; zero between walks
-  // Marks of the rooms and classes a step has seen; each look at a chain or at two periods
-  // takes the next value. A swap counts its rooms by them, so when the values run out the
+  std::vector<int> net_;  // per room, its net move along the chain walked or swapped; zero between
+  // Marks of the rooms and classes a step has seen; each step over two periods and each
+  // swap takes the next value. A swap counts its rooms by them, so when the values run out the
   // marks start again from clean rather than let an old one match.
   std::vector<std::uint32_t> roomStamp_, classStamp_;
   std::uint32_t stamp_ = 0;
